@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "engine/EngineUnit.h"
+
+namespace kelvarin {
+
+struct EngineUnit {
+  UnitHeader header;  // `port` of 250 or more already replaced by 0
+  // The unit's data; valid only during the OnUnit call. A zero byte follows
+  // it in memory, so text units can be read as C text.
+  std::span<const std::uint8_t> data;
+};
+
+class UnitHandler {
+ public:
+  virtual ~UnitHandler() = default;
+  virtual void OnUnit(const EngineUnit& unit) = 0;
+};
+
+// Turns the engine's byte stream back into units. Fed chunks of any size; a
+// unit split anywhere comes out once, whole, when its last byte arrives, and
+// several units in one chunk come out in order. A unit announcing more data
+// than kMaxReceiveDataLength is skipped (its data is dropped as it arrives)
+// so the stream stays in step.
+class UnitReceiver {
+ public:
+  enum class State : std::uint8_t { ExpectHeader = 0, HaveHeader = 1, PartialHeader = 2 };
+
+  void Feed(std::span<const std::uint8_t> chunk, UnitHandler& handler);
+  State state() const;
+  // Units skipped because their data did not fit.
+  std::uint64_t oversizedUnits() const;
+
+  // (private state chosen by the implementation)
+};
+
+}  // namespace kelvarin
