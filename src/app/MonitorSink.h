@@ -19,8 +19,7 @@ enum class MonitorPane { Upper = 0, Lower = 1 };
 class MonitorSink {
  public:
   virtual ~MonitorSink() = default;
-  virtual void ShowMonitorText(int monitor, MonitorPane pane, std::string_view text,
-                               char kind) = 0;
+  virtual void ShowMonitorText(int monitor, MonitorPane pane, std::string_view text, char kind) = 0;
 };
 
 }  // namespace kelvarin

@@ -1,0 +1,48 @@
+#pragma once
+
+// Small test doubles for the core interfaces: they record what the logic
+// hands to the world so tests can compare it with exact expectations.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/Clock.h"
+#include "app/MonitorSink.h"
+#include "engine/EngineSender.h"
+
+namespace kelvarin::test {
+
+class RecordingSender : public EngineSender {
+ public:
+  void SendUnit(std::span<const std::uint8_t> unit) override {
+    units.emplace_back(unit.begin(), unit.end());
+  }
+  std::vector<std::vector<std::uint8_t>> units;
+};
+
+struct ShownText {
+  int monitor;
+  MonitorPane pane;
+  std::string text;
+  char kind;
+};
+
+class RecordingMonitor : public MonitorSink {
+ public:
+  void ShowMonitorText(int monitor, MonitorPane pane, std::string_view text, char kind) override {
+    shown.push_back({monitor, pane, std::string(text), kind});
+  }
+  std::vector<ShownText> shown;
+};
+
+class FixedClock : public Clock {
+ public:
+  TimeOfDay LocalTime() const override { return local; }
+  TimeOfDay UtcTime() const override { return utc; }
+  TimeOfDay local{12, 34, 56};
+  TimeOfDay utc{10, 34, 56};
+};
+
+}  // namespace kelvarin::test
