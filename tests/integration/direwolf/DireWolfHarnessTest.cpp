@@ -30,10 +30,10 @@ std::string AddressText(const QByteArray& raw, int index) {
   return ssid == 0 ? call : call + "-" + std::to_string(ssid);
 }
 
+// Monitor text ends with a zero byte; constData() stops there (and at the end).
 QStringList MonitorLines(const WireUnit& unit) {
-  QString text = QString::fromLatin1(unit.data);
-  text.truncate(text.indexOf(QChar(0)) < 0 ? text.size() : text.indexOf(QChar(0)));
-  return text.split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts);
+  return QString::fromLatin1(unit.data.constData())
+      .split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts);
 }
 
 class DireWolfHarness : public ::testing::Test {
@@ -58,6 +58,17 @@ class DireWolfHarness : public ::testing::Test {
     request.kind = kind;
     if (kind != 'G') request.callFrom = request.callTo = "TEST";
     ASSERT_TRUE(client_.Send(request));
+  }
+
+  // Connects and asks for monitor text and raw frames as our program does.
+  // The port list asked for afterwards is answered only once direwolf has
+  // taken 'm' and 'k', so frames fed after it reach this client.
+  void ConnectAndListen() {
+    ASSERT_TRUE(client_.Connect(dw_.agwPort(), kWaitMs)) << client_.error().toStdString();
+    SendRequest('m');
+    SendRequest('k');
+    SendRequest('G');
+    ASSERT_TRUE(client_.WaitFor('G', kWaitMs)) << dw_.log().toStdString();
   }
 
   static inline std::unique_ptr<QCoreApplication> app_;
@@ -143,6 +154,22 @@ TEST_F(DireWolfHarness, HeardFrameReachesClientAndFrameSentBackIsTransmitted) {
 
   dw_.Stop();
   EXPECT_FALSE(dw_.running());
+}
+
+TEST_F(DireWolfHarness, PacketsFedTogetherAreHeardInOrder) {
+  ASSERT_TRUE(dw_.Start()) << dw_.error().toStdString();
+  EXPECT_FALSE(dw_.Feed()) << "nothing is held when Start() had no packets";
+  ASSERT_NO_FATAL_FAILURE(ConnectAndListen());
+
+  ASSERT_TRUE(dw_.Feed({"N0CALL-1>APRS:>one", "N0CALL-2>APRS,WIDE1-1:>two"}))
+      << dw_.error().toStdString();
+  const auto first = client_.WaitFor('K', kWaitMs);
+  const auto second = client_.WaitFor('K', kWaitMs);
+  ASSERT_TRUE(first && second) << dw_.log().toStdString();
+  EXPECT_EQ(first->callFrom, "N0CALL-1");
+  EXPECT_EQ(first->data.mid(1 + 2 * 7 + 2), ">one") << "no newline added to the information";
+  EXPECT_EQ(second->callFrom, "N0CALL-2");
+  EXPECT_EQ(AddressText(second->data, 2), "WIDE1-1");
 }
 
 }  // namespace
