@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -34,7 +35,23 @@ class UnitReceiver {
   // Units skipped because their data did not fit.
   std::uint64_t oversizedUnits() const;
 
-  // (private state chosen by the implementation)
+ private:
+  // Returns how many bytes of `bytes` it used.
+  std::size_t TakeHeaderBytes(std::span<const std::uint8_t> bytes);
+  std::size_t TakeDataBytes(std::span<const std::uint8_t> bytes, UnitHandler& handler);
+
+  State state_ = State::ExpectHeader;
+  std::array<std::uint8_t, kUnitHeaderSize> headerBytes_{};
+  std::size_t headerFill_ = 0;
+  // The unit being received; its data span is set when it is handed out.
+  EngineUnit unit_;
+  // The unit's data and the zero byte after it.
+  std::array<std::uint8_t, kMaxReceiveDataLength + 1> data_{};
+  std::size_t dataFill_ = 0;
+  // Data bytes of an oversized unit still to be dropped.
+  std::uint32_t skipRemaining_ = 0;
+  bool skipping_ = false;
+  std::uint64_t oversizedUnits_ = 0;
 };
 
 }  // namespace kelvarin
