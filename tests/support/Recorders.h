@@ -11,6 +11,7 @@
 #include "app/Clock.h"
 #include "app/MonitorSink.h"
 #include "engine/EngineSender.h"
+#include "engine/UnitReceiver.h"
 
 namespace kelvarin::test {
 
@@ -43,6 +44,23 @@ class FixedClock : public Clock {
   TimeOfDay UtcTime() const override { return utc; }
   TimeOfDay local{12, 34, 56};
   TimeOfDay utc{10, 34, 56};
+};
+
+// A unit as UnitReceiver handed it out, copied (its data is only valid during
+// the call), together with the zero byte that must follow the data.
+struct ReceivedUnit {
+  UnitHeader header;
+  std::vector<std::uint8_t> data;
+  std::uint8_t byteAfterData;
+};
+
+class RecordingUnitHandler : public UnitHandler {
+ public:
+  void OnUnit(const EngineUnit& unit) override {
+    units.push_back({unit.header, std::vector<std::uint8_t>(unit.data.begin(), unit.data.end()),
+                     unit.data.data()[unit.data.size()]});
+  }
+  std::vector<ReceivedUnit> units;
 };
 
 }  // namespace kelvarin::test
