@@ -20,9 +20,7 @@ namespace {
 // lock left by a process that died is taken over by QLockFile itself.
 constexpr int kLockWaitMs = 10000;
 
-std::string KeyInFile(std::string_view name) {
-  return EscapeIniKey(Latin1ToCodePoints(name));
-}
+std::string KeyInFile(std::string_view name) { return EscapeIniKey(Latin1ToCodePoints(name)); }
 
 }  // namespace
 
@@ -57,8 +55,7 @@ std::optional<std::string> IniSettingsStore::RawValue(std::string_view section,
   return document_.Value(KeyInFile(section), KeyInFile(key));
 }
 
-int IniSettingsStore::GetProfileInt(std::string_view section, std::string_view key,
-                                    int def) const {
+int IniSettingsStore::GetProfileInt(std::string_view section, std::string_view key, int def) const {
   const auto raw = RawValue(section, key);
   return raw ? ParseStoredInt(IniValueToText(*raw), def) : def;
 }
@@ -75,8 +72,7 @@ std::optional<std::vector<std::uint8_t>> IniSettingsStore::GetProfileBinary(
   return raw ? IniValueToBytes(*raw) : std::nullopt;
 }
 
-bool IniSettingsStore::WriteProfileInt(std::string_view section, std::string_view key,
-                                       int value) {
+bool IniSettingsStore::WriteProfileInt(std::string_view section, std::string_view key, int value) {
   return Write(section, key, std::to_string(value));
 }
 
