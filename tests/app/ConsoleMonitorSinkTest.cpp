@@ -45,11 +45,12 @@ TEST_F(ConsoleMonitorSinkTest, WritesOneBlockPerShownTextPlainIntoAFile) {
   sink.ShowMonitorText(kMonitorAll, MonitorPane::Upper,
                        " 1:Fm K1ABC To APRS Via WIDE2-1 <UI>\r\n!4903.50N/07201.75W-\r\nline 2\r\n",
                        'U');
-  sink.ShowMonitorText(MonitorOfPort(0), MonitorPane::Lower,
-                       std::string_view(" 1:Fm N0CALL To APRS\r21\xB0"
-                                        "C\0",
-                                        28),
-                       'T');
+  // A formatted line comes with its terminating zero.
+  std::string sent =
+      " 1:Fm N0CALL To APRS\r21\xB0"
+      "C";
+  sent += '\0';
+  sink.ShowMonitorText(MonitorOfPort(0), MonitorPane::Lower, sent, 'T');
   sink.ShowMonitorText(kMonitorGateWay, MonitorPane::Upper, "too short", 'U');
   sink.ShowMonitorText(kMonitorGateWay, MonitorPane::Upper, "K1ABC>APRS:>caf\xC3\xA9\r\n", 'U');
   EXPECT_EQ(Written(),
