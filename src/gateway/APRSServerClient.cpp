@@ -1,0 +1,88 @@
+#include "gateway/APRSServerClient.h"
+
+#include <QByteArray>
+#include <QString>
+#include <span>
+
+#include "gateway/AprsLogin.h"
+
+namespace kelvarin {
+
+APRSServerClient::APRSServerClient(const SettingsStore& store, const Clock& clock,
+                                   LineHandler onLine, QObject* parent)
+    : QObject(parent), store_(store), clock_(clock), onLine_(std::move(onLine)) {
+  connect(&socket_, &QTcpSocket::connected, this, &APRSServerClient::OnConnect);
+  connect(&socket_, &QTcpSocket::errorOccurred, this, &APRSServerClient::OnError);
+  connect(&socket_, &QTcpSocket::disconnected, this, &APRSServerClient::OnClose);
+  connect(&socket_, &QTcpSocket::readyRead, this, &APRSServerClient::OnReadyRead);
+}
+
+APRSServerClient::~APRSServerClient() {
+  // No signal may reach a half-destroyed object.
+  socket_.disconnect(this);
+  socket_.abort();
+}
+
+void APRSServerClient::BeginConnect(std::string_view login, std::string_view version,
+                                    std::string_view host, std::uint16_t port,
+                                    std::string_view password) {
+  version_.assign(version);
+  AprsLogin effective = SubstituteLogin(login, password, store_);
+  login_ = std::move(effective.login);
+  password_ = std::move(effective.password);
+  socket_.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+  // The name lookup runs in the background; a host that cannot be resolved
+  // leaves the client down for the owner to replace.
+  socket_.connectToHost(QString::fromLatin1(host.data(), static_cast<qsizetype>(host.size())), port,
+                        QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
+}
+
+void APRSServerClient::OnConnect() {
+  connected_ = true;
+  silentTicks_ = 0;
+  splitter_.Reset();
+  socket_.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+  std::string line = FormatLoginLine(login_, password_, version_);
+  socket_.write(line.data(), static_cast<qint64>(line.size()));
+}
+
+void APRSServerClient::OnError(QAbstractSocket::SocketError) {
+  // A failed connect and a broken connection end the same way: down.
+  OnClose();
+}
+
+void APRSServerClient::OnClose() {
+  connected_ = false;
+  Close();
+}
+
+void APRSServerClient::Close() {
+  connected_ = false;
+  if (socket_.state() != QAbstractSocket::UnconnectedState) socket_.abort();
+}
+
+void APRSServerClient::OnReadyRead() {
+  QByteArray bytes = socket_.readAll();
+  if (bytes.isEmpty()) return;
+  silentTicks_ = 0;
+  auto data = std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                        static_cast<std::size_t>(bytes.size()));
+  splitter_.Feed(data, [this](std::string_view line) {
+    if (ProcessServerLine(line, clock_, record_) == ServerLineResult::Usable && onLine_) {
+      onLine_(record_);
+    }
+  });
+}
+
+void APRSServerClient::SendLine(std::string_view line) {
+  if (!connected_) return;
+  if (socket_.bytesToWrite() + static_cast<qint64>(line.size()) > kMaxPendingSendBytes) return;
+  socket_.write(line.data(), static_cast<qint64>(line.size()));
+}
+
+void APRSServerClient::SecondTick() {
+  if (!connected_) return;
+  if (++silentTicks_ >= kSilenceTicks) OnClose();
+}
+
+}  // namespace kelvarin

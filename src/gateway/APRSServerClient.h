@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QTcpSocket>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/Clock.h"
+#include "app/SettingsStore.h"
+#include "gateway/ServerLine.h"
+#include "gateway/ServerSender.h"
+
+namespace kelvarin {
+
+// The one TCP connection to an APRS-IS server. It connects without blocking,
+// logs in once connected, reads on the main thread's event loop and hands
+// every usable line to its handler. A connection that fails, closes or goes
+// silent is left down for its owner to replace; this object never
+// reconnects by itself.
+class APRSServerClient : public QObject, public ServerSender {
+  Q_OBJECT
+
+ public:
+  using LineHandler = std::function<void(const ServerLineRecord&)>;
+
+  // APRS-IS servers send a comment line about every 20 seconds; this long
+  // without a byte means the connection died without telling us.
+  static constexpr int kSilenceTicks = 120;
+  // Lines waiting in the socket beyond this are dropped rather than queued
+  // without bound behind a stalled server.
+  static constexpr qint64 kMaxPendingSendBytes = 64 * 1024;
+
+  APRSServerClient(const SettingsStore& store, const Clock& clock, LineHandler onLine,
+                   QObject* parent = nullptr);
+  ~APRSServerClient() override;
+
+  // Starts the connect; the outcome arrives later. An empty login or
+  // password is replaced by the station's MYCALL and the default password.
+  void BeginConnect(std::string_view login, std::string_view version, std::string_view host,
+                    std::uint16_t port, std::string_view password);
+
+  bool connected() const override { return connected_; }
+  void SendLine(std::string_view line) override;
+
+  // Called by the owner once a second: a connection that has received
+  // nothing for kSilenceTicks ticks is closed as if the server had closed it.
+  void SecondTick();
+
+  // Closes the connection; the client stays down.
+  void Close();
+
+  // Lines dropped for being longer than the limit, for the curious.
+  std::uint64_t droppedLongLines() const { return splitter_.droppedLines(); }
+
+ private:
+  void OnConnect();
+  void OnError(QAbstractSocket::SocketError error);
+  void OnClose();
+  void OnReadyRead();
+
+  const SettingsStore& store_;
+  const Clock& clock_;
+  LineHandler onLine_;
+  QTcpSocket socket_;
+  bool connected_ = false;
+  std::string version_;
+  std::string login_;
+  std::string password_;
+  ServerLineSplitter splitter_;
+  ServerLineRecord record_;
+  int silentTicks_ = 0;
+};
+
+}  // namespace kelvarin

@@ -1,0 +1,27 @@
+#include "gateway/AprsLogin.h"
+
+namespace kelvarin {
+
+AprsLogin SubstituteLogin(std::string_view login, std::string_view password,
+                          const SettingsStore& store) {
+  AprsLogin result{std::string(login), std::string(password)};
+  if (result.login.empty() || result.password.empty()) {
+    result.login = store.GetProfileString(kSettingsSection, "MYCALL", kDefaultGlobalMyCall);
+    result.password.assign(kDefaultAprsPassword);
+  }
+  return result;
+}
+
+std::string FormatLoginLine(std::string_view login, std::string_view password,
+                            std::string_view version) {
+  std::string line("user ");
+  line += login;
+  line += " pass ";
+  line += password;
+  line += " vers Kelvarin 2005 ";
+  line += version;
+  line += "\r\n";
+  return line;
+}
+
+}  // namespace kelvarin

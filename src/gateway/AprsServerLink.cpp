@@ -1,0 +1,40 @@
+#include "gateway/AprsServerLink.h"
+
+#include "gateway/ServerAddress.h"
+
+namespace kelvarin {
+
+AprsServerLink::AprsServerLink(const SettingsStore& store, const Clock& clock,
+                               APRSServerClient::LineHandler onLine)
+    : store_(store), clock_(clock), onLine_(std::move(onLine)) {}
+
+AprsServerLink::~AprsServerLink() = default;
+
+void AprsServerLink::ConnectAprsServer() {
+  ServerAddress address =
+      ParseAprsServer(store_.GetProfileString(kSettingsSection, "APRSERVER", ""));
+  std::string login = store_.GetProfileString(kSettingsSection, "APRSRVLOGIN", "");
+  std::string password = store_.GetProfileString(kSettingsSection, "APRSRVPASSWORD", "");
+  client_.reset();
+  client_ = std::make_unique<APRSServerClient>(store_, clock_, onLine_);
+  client_->BeginConnect(login, "", address.host, address.port, password);
+}
+
+void AprsServerLink::ConnectAtStartUp() {
+  if (store_.GetProfileInt(kSettingsSection, "APRSRVCONNECTSTARTUP", 0) != 0) ConnectAprsServer();
+}
+
+void AprsServerLink::Disconnect() { client_.reset(); }
+
+void AprsServerLink::SecondTick() {
+  if (client_) client_->SecondTick();
+  if (countdown_.Tick() && client_ && !client_->connected()) ConnectAprsServer();
+}
+
+bool AprsServerLink::connected() const { return client_ && client_->connected(); }
+
+void AprsServerLink::SendLine(std::string_view line) {
+  if (client_) client_->SendLine(line);
+}
+
+}  // namespace kelvarin

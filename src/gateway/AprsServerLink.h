@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "app/Clock.h"
+#include "app/SettingsStore.h"
+#include "gateway/APRSServerClient.h"
+#include "gateway/ReconnectCountdown.h"
+#include "gateway/ServerSender.h"
+
+namespace kelvarin {
+
+// The station's side of the APRS-IS connection: at most one client, made
+// from the stored server settings, and the countdown that replaces a client
+// whose connection is down. The RF to Internet gate sends through it.
+class AprsServerLink : public ServerSender {
+ public:
+  AprsServerLink(const SettingsStore& store, const Clock& clock,
+                 APRSServerClient::LineHandler onLine);
+  ~AprsServerLink() override;
+
+  // Makes a new client from APRSERVER, APRSRVLOGIN and APRSRVPASSWORD and
+  // starts its connect, replacing any client there was.
+  void ConnectAprsServer();
+  // At start-up: connects when APRSRVCONNECTSTARTUP is not 0.
+  void ConnectAtStartUp();
+  // Drops the client: the gateway is off until the next connect.
+  void Disconnect();
+  // The one-second tick: the client's silence watch, then the countdown
+  // that replaces a down client every ReconnectCountdown::kTicks ticks.
+  // Without a client nothing is retried.
+  void SecondTick();
+
+  // A client exists, connected or not (the menu's check mark).
+  bool hasClient() const { return client_ != nullptr; }
+  APRSServerClient* client() const { return client_.get(); }
+
+  bool connected() const override;
+  void SendLine(std::string_view line) override;
+
+ private:
+  const SettingsStore& store_;
+  const Clock& clock_;
+  APRSServerClient::LineHandler onLine_;
+  std::unique_ptr<APRSServerClient> client_;
+  ReconnectCountdown countdown_;
+};
+
+}  // namespace kelvarin

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+namespace kelvarin {
+
+// The way to the APRS-IS server as the RF to Internet gate sees it. The
+// runtime's client implements it; tests record the lines.
+class ServerSender {
+ public:
+  virtual ~ServerSender() = default;
+  // True from a completed connect until the connection closes or is given up.
+  virtual bool connected() const = 0;
+  // Fire and forget: a line that cannot be sent is lost without notice.
+  virtual void SendLine(std::string_view line) = 0;
+};
+
+}  // namespace kelvarin
