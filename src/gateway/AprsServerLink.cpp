@@ -17,6 +17,7 @@ void AprsServerLink::ConnectAprsServer() {
   std::string password = store_.GetProfileString(kSettingsSection, "APRSRVPASSWORD", "");
   client_.reset();
   client_ = std::make_unique<APRSServerClient>(store_, clock_, onLine_);
+  ++connectAttempts_;
   client_->BeginConnect(login, "", address.host, address.port, password);
 }
 

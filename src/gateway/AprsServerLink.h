@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -35,6 +36,8 @@ class AprsServerLink : public ServerSender {
   // A client exists, connected or not (the menu's check mark).
   bool hasClient() const { return client_ != nullptr; }
   APRSServerClient* client() const { return client_.get(); }
+  // Clients made so far, for a status line and for tests.
+  std::uint64_t connectAttempts() const { return connectAttempts_; }
 
   bool connected() const override;
   void SendLine(std::string_view line) override;
@@ -45,6 +48,7 @@ class AprsServerLink : public ServerSender {
   APRSServerClient::LineHandler onLine_;
   std::unique_ptr<APRSServerClient> client_;
   ReconnectCountdown countdown_;
+  std::uint64_t connectAttempts_ = 0;
 };
 
 }  // namespace kelvarin
