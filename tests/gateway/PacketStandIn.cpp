@@ -2,6 +2,7 @@
 // packet model has no implementation in this tree. It follows the unit
 // layout the engine expects so that the gateway's tests hold unchanged once
 // the real one is linked.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -57,9 +58,38 @@ void InitFrameRecord(FrameRecord& record) {
 
 void FreeFrameRecord(FrameRecord& record) { record.path.clear(); }
 
+namespace {
+std::string StandInCall(const std::uint8_t* a) {
+  std::string call;
+  for (int i = 0; i < 6; ++i) {
+    char c = static_cast<char>(a[i] >> 1);
+    if (c == ' ') break;
+    call += c;
+  }
+  int ssid = (a[6] >> 1) & 0x0F;
+  if (ssid != 0) call += "-" + std::to_string(ssid);
+  return call;
+}
+}  // namespace
+
 bool DecodeFrame(FrameRecord& record, std::span<const std::uint8_t> bytes) {
-  return bytes.size() >= kMinFrameLength && bytes.size() <= kMaxFrameLength &&
-         (record.rawLength = 0) == 0 && false;
+  if (bytes.size() < kMinFrameLength || bytes.size() > kMaxFrameLength) return false;
+  std::copy(bytes.begin(), bytes.end(), record.raw.begin());
+  record.rawLength = static_cast<int>(bytes.size());
+  record.destination = StandInCall(&bytes[1]);
+  record.source = StandInCall(&bytes[8]);
+  std::size_t x = 15;
+  bool last = bytes[14] & 1;
+  while (!last && x + 7 <= bytes.size()) {
+    record.path.push_back({StandInCall(&bytes[x]), (bytes[x + 6] & 0x80) != 0});
+    last = bytes[x + 6] & 1;
+    x += 7;
+  }
+  record.infoLength = bytes.size() > x + 2 ? static_cast<int>(bytes.size() - x - 2) : 0;
+  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(x + 2), record.infoLength,
+              record.info.begin());
+  record.info[static_cast<std::size_t>(record.infoLength)] = 0;
+  return true;
 }
 
 }  // namespace kelvarin
