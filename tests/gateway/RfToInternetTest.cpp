@@ -6,6 +6,7 @@
 
 #include "gateway/GatewayDoubles.h"
 #include "gateway/RfToInternet.h"
+#include "support/FrameBuilder.h"
 #include "support/Recorders.h"
 
 namespace kelvarin {
@@ -75,30 +76,9 @@ TEST_F(RfToInternet, InformationEndsAtZeroByteOrLineEnd) {
   }
 }
 
-// A raw frame as the engine delivers it: leading byte, addresses, control,
-// PID, information field.
-std::vector<std::uint8_t> RawFrame(const std::vector<std::string>& calls, std::string_view info) {
-  std::vector<std::uint8_t> raw{0x00};
-  for (std::size_t i = 0; i < calls.size(); ++i) {
-    std::string call = calls[i];
-    int ssid = 0;
-    if (auto dash = call.find('-'); dash != std::string::npos) {
-      ssid = std::stoi(call.substr(dash + 1));
-      call.resize(dash);
-    }
-    call.resize(6, ' ');
-    for (char c : call) raw.push_back(static_cast<std::uint8_t>(c << 1));
-    raw.push_back(static_cast<std::uint8_t>(0x60 | ssid << 1 | (i + 1 == calls.size() ? 1 : 0)));
-  }
-  raw.push_back(0x03);
-  raw.push_back(0xF0);
-  raw.insert(raw.end(), info.begin(), info.end());
-  return raw;
-}
-
 TEST_F(RfToInternet, RawFrameIsDecodedAndGatedWithItsLength) {
-  // destination, source, then the path that the line replaces by TCPIP*
-  auto raw = RawFrame({"APRS", "N0CALL-9", "WIDE1-1"}, "!4903.50N/07201.75W-");
+  // the path is replaced by TCPIP*
+  auto raw = test::BuildRawFrame("N0CALL-9", "APRS", {{"WIDE1-1"}}, "!4903.50N/07201.75W-");
   GateRfFrame(raw, &server, monitor, clock);
   ASSERT_EQ(server.lines.size(), 1u);
   EXPECT_EQ(server.lines[0], "N0CALL-9>APRS,TCPIP*:!4903.50N/07201.75W-\r");
