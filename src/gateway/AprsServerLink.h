@@ -15,6 +15,16 @@ namespace kelvarin {
 // The station's side of the APRS-IS connection: at most one client, made
 // from the stored server settings, and the countdown that replaces a client
 // whose connection is down. The RF to Internet gate sends through it.
+//
+// The station owns one and wires it so:
+// - the line handler runs HandleServerLine with the station's I2rfSettings,
+//   its settings store, the current port count and the engine sender (null
+//   while there is no engine connection), and its monitor sink;
+// - ConnectAtStartUp() once the Internet to RF settings are loaded;
+// - SecondTick() from the one-second tick, after the port ticks;
+// - the connect command: Disconnect() while hasClient(), otherwise the
+//   server dialog and, when it ends with OK, ConnectAprsServer();
+// - the link itself is the ServerSender that GateRfFrame is given.
 class AprsServerLink : public ServerSender {
  public:
   AprsServerLink(const SettingsStore& store, const Clock& clock,
