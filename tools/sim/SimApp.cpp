@@ -119,10 +119,12 @@ bool SimApp::StartEngine() {
       PrintError(QStringLiteral("heard on port %1: %2").arg(port).arg(QString::fromLatin1(tnc2)));
     });
   }
-  PrintLine(QStringLiteral("kelvarin-sim: engine API on %1:%2, %3 ports")
+  const int ports = engine_.portCount();
+  PrintLine(QStringLiteral("kelvarin-sim: engine API on %1:%2 (%3 radio port%4)")
                 .arg(options_.listenAddress)
                 .arg(engine_.serverPort())
-                .arg(engine_.portCount())
+                .arg(ports)
+                .arg(ports == 1 ? "" : "s")
                 .toUtf8());
   return true;
 }
