@@ -53,9 +53,10 @@ std::string FormatMonitorHeader(int port, const Tnc2Frame& frame, TimeOfDay3 tim
 std::string FormatMonitorText(int port, const Tnc2Frame& frame, TimeOfDay3 time);
 
 // The frame as a neighbouring digipeater with call `call` sends it on: the
-// first via not yet repeated is used up (WIDEn-N with N above 1 counts down
-// with `call*` inserted before it; WIDEn-1, WIDEn and plain calls become
-// `call*,<via>*`). A frame with nothing left to use comes back unchanged.
+// first via not yet repeated is used up. WIDEn-N with N above 1 counts down
+// with `call*` inserted before it, WIDEn-1 becomes `call*,WIDEn*`, any other
+// via (or a WIDE via when the path is full) is only marked repeated. A frame
+// with nothing left to use comes back unchanged.
 Tnc2Frame RepeatAsNeighbour(const Tnc2Frame& frame, std::string_view call);
 
 }  // namespace kelvarin::sim
