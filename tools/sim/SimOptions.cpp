@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/Version.h"
+#include "sim/Tnc2Frame.h"
 
 namespace kelvarin::sim {
 namespace {
@@ -49,22 +50,22 @@ std::optional<SimOptions> ParseSimOptions(const QStringList& arguments, int& exi
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addOptions({
-      {"listen", "Address to listen on (IPv4).", "address", "127.0.0.1"},
-      {"port", "Engine API port; 0 picks a free one (printed).", "n", "8000"},
-      {"ports", "Number of virtual radio ports.", "n", "2"},
+      {"listen", "Address to listen on, IPv4 (default 127.0.0.1).", "address", "127.0.0.1"},
+      {"port", "Engine API port (default 8000); 0 picks a free one.", "n", "8000"},
+      {"ports", "Number of virtual radio ports (default 2).", "n", "2"},
       {"port-desc", "Description of the next port (repeat for each port).", "text"},
       {"script", "Script of stations to play once a client asks for raw frames.", "file"},
       {"echo-delay",
        "A neighbouring digipeater repeats every transmitted frame after this many ms.", "ms"},
-      {"echo-call", "Call of that neighbour.", "call", "N0DIGI"},
+      {"echo-call", "Call of that neighbour (default N0DIGI).", "call", "N0DIGI"},
       {"log", "Write the TX record here instead of standard output.", "file"},
       {"blast", "Blast mode: heard frames per second (0 = as fast as answered).", "rate"},
-      {"duration", "Blast mode: seconds to send for.", "s", "10"},
-      {"window", "Blast mode with rate 0: frames in flight.", "n", "32"},
-      {"blast-port", "Blast mode: port to hear the frames on.", "n", "0"},
+      {"duration", "Blast mode: seconds to send for (default 10).", "s", "10"},
+      {"window", "Blast mode with rate 0: frames in flight (default 32).", "n", "32"},
+      {"blast-port", "Blast mode: port to hear the frames on (default 0).", "n", "0"},
       {"aprs-port", "Also serve APRS-IS on this port (0 = a free one, printed).", "n"},
       {"aprs-feed", "Lines to send to APRS-IS clients after their login.", "file"},
-      {"aprs-rate", "Feed lines per second.", "rate", "1"},
+      {"aprs-rate", "Feed lines per second (default 1).", "rate", "1"},
       {"aprs-loop", "Send the feed again and again."},
   });
   if (!parser.parse(arguments)) {
@@ -106,6 +107,10 @@ std::optional<SimOptions> ParseSimOptions(const QStringList& arguments, int& exi
   }
   if (options.portDescriptions.size() > options.ports) {
     options.ports = static_cast<int>(options.portDescriptions.size());
+  }
+  if (!ParseTnc2(options.echoCall.toStdString() + ">APRS:")) {
+    Complain("--echo-call wants a callsign such as N0DIGI or N0DIGI-2");
+    return std::nullopt;
   }
   if (options.blast && options.blastPort >= options.ports) {
     Complain("--blast-port names a port that does not exist");
