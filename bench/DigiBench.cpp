@@ -53,13 +53,15 @@ std::vector<std::uint8_t> HeardFrame() {
 }
 
 void BM_DigipeatFrame(benchmark::State& state) {
+  const std::uint32_t kEntries = static_cast<std::uint32_t>(state.range(0));
   NullSender sender;
   NullMonitor monitor;
   std::vector<PortRecord> ports(1);
   PortRecord& port = ports[0];
   port.myCall = "MYCALL";
   port.wideN = true;
-  for (std::uint32_t i = 0; i < 1000; ++i) port.dupeTable.push_back({20, 0x9E3779B9u * (i + 1)});
+  for (std::uint32_t i = 0; i < kEntries; ++i)
+    port.dupeTable.push_back({20, 0x9E3779B9u * (i + 1)});
   const DigiContext context{&sender, monitor, ports, nullptr};
   const std::vector<std::uint8_t> raw = HeardFrame();
 
@@ -69,9 +71,9 @@ void BM_DigipeatFrame(benchmark::State& state) {
     // the same 1000 entries.
     port.dupeTable.pop_back();
   }
-  if (port.dupeTable.size() != 1000) state.SkipWithError("the frame was not checked");
+  if (port.dupeTable.size() != kEntries) state.SkipWithError("the frame was not checked");
 }
-BENCHMARK(BM_DigipeatFrame);
+BENCHMARK(BM_DigipeatFrame)->Arg(0)->Arg(1000);
 
 }  // namespace
 }  // namespace kelvarin

@@ -12,9 +12,25 @@ std::span<const std::uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+// A new frame scans the whole table, so the scan compares eight entries per
+// step with one branch for all of them: the comparisons run side by side
+// instead of waiting on a branch per entry.
 bool Contains(const PortRecord& port, std::uint32_t crc) {
-  return std::any_of(port.dupeTable.begin(), port.dupeTable.end(),
-                     [crc](const DupeEntry& entry) { return entry.crc == crc; });
+  const DupeEntry* entries = port.dupeTable.data();
+  const std::size_t count = port.dupeTable.size();
+  constexpr std::size_t kStep = 8;
+  std::size_t i = 0;
+  for (; i + kStep <= count; i += kStep) {
+    const DupeEntry* e = entries + i;
+    if ((e[0].crc == crc) | (e[1].crc == crc) | (e[2].crc == crc) | (e[3].crc == crc) |
+        (e[4].crc == crc) | (e[5].crc == crc) | (e[6].crc == crc) | (e[7].crc == crc)) {
+      return true;
+    }
+  }
+  for (; i < count; ++i) {
+    if (entries[i].crc == crc) return true;
+  }
+  return false;
 }
 
 // The second non-empty line of `text`, lines ending at CR or LF; empty when

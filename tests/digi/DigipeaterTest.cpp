@@ -152,21 +152,24 @@ TEST(DigipeatDupes, OwnTransmissionHeardBackIsNotRepeated) {
 }
 
 // Near the buffer's end there is no room for another address: the path
-// counts as full and is rewritten in place.
+// counts as full and is rewritten in place. (Units to the engine carry at
+// most 2964 bytes, so the gate in mode 1 shows what was made of the frame.)
 TEST(DigipeatFrameTest, NoInsertionWithoutRoomBelow3000Bytes) {
   for (const int length : {2993, 2994, 3000}) {
     SCOPED_TRACE(length);
     DigiHarness station;
     station.ports[0].traceN = true;
+    station.ports[0].rf2iMode = kRf2iDigipeated;
     std::vector<std::uint8_t> heard = RawFromTnc2("N0CALL>APRS,TRACE3-3:x");
     heard.resize(static_cast<std::size_t>(length), 'x');
     station.HearRaw(0, heard);
 
+    const bool room = length <= 2993;
     std::vector<std::uint8_t> expected =
-        RawFromTnc2(length <= 2993 ? "N0CALL>APRS,MYCALL*,TRACE3-2:x" : "N0CALL>APRS,TRACE3-2:x");
-    expected.resize(static_cast<std::size_t>(length <= 2993 ? length + 7 : length), 'x');
-    ASSERT_EQ(station.Sent().size(), 1u);
-    EXPECT_EQ(station.Sent()[0].raw, expected);
+        RawFromTnc2(room ? "N0CALL>APRS,MYCALL*,TRACE3-2:x" : "N0CALL>APRS,TRACE3-2:x");
+    expected.resize(static_cast<std::size_t>(room ? length + 7 : length), 'x');
+    ASSERT_EQ(station.gate.calls.size(), 1u);
+    EXPECT_EQ(station.gate.calls[0].raw, expected);
   }
 }
 
