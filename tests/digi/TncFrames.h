@@ -1,9 +1,9 @@
 #pragma once
 
 // Raw frames written as TNC2 text ("SRC>DEST,VIA1*,VIA2:info"), so digipeater
-// cases read like monitor lines. The encoder here is the test's own: it
-// writes every address bit explicitly (H from '*', the end bit on the last
-// address) so a comparison with the sent bytes checks them all.
+// cases read like monitor lines. The frames come from the shared test
+// builder, which writes every address bit explicitly (H from '*', the end
+// bit on the last address), so a comparison with the sent bytes checks them all.
 
 #include <cstdint>
 #include <span>
@@ -11,29 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "support/FrameBuilder.h"
+
 namespace kelvarin::test {
-
-inline constexpr std::uint8_t kControlUi = 0x03;
-inline constexpr std::uint8_t kPidNoLayer3 = 0xF0;
-
-// One address: the call shifted left, blanks after it, then the SSID byte
-// with the reserved bits set.
-inline void AppendAddress(std::vector<std::uint8_t>& out, std::string_view text, bool last) {
-  bool repeated = false;
-  if (!text.empty() && text.back() == '*') {
-    repeated = true;
-    text.remove_suffix(1);
-  }
-  const std::size_t dash = text.find('-');
-  const std::string_view call = text.substr(0, dash);
-  const int ssid =
-      dash == std::string_view::npos ? 0 : std::stoi(std::string(text.substr(dash + 1)));
-  for (std::size_t i = 0; i < 6; ++i) {
-    out.push_back(static_cast<std::uint8_t>((i < call.size() ? call[i] : ' ') << 1));
-  }
-  out.push_back(
-      static_cast<std::uint8_t>(0x60 | ssid << 1 | (repeated ? 0x80 : 0) | (last ? 1 : 0)));
-}
 
 inline std::vector<std::string_view> SplitPath(std::string_view header) {
   std::vector<std::string_view> parts;
@@ -46,20 +26,16 @@ inline std::vector<std::string_view> SplitPath(std::string_view header) {
   }
 }
 
-// Leading byte 0, addresses, UI control, PID F0, information.
 inline std::vector<std::uint8_t> RawFromTnc2(std::string_view tnc2) {
   const std::size_t gt = tnc2.find('>');
   const std::size_t colon = tnc2.find(':');
-  const std::string_view source = tnc2.substr(0, gt);
   const std::vector<std::string_view> rest = SplitPath(tnc2.substr(gt + 1, colon - gt - 1));
-  std::vector<std::uint8_t> raw{0x00};
-  AppendAddress(raw, rest[0], false);
-  AppendAddress(raw, source, rest.size() == 1);
-  for (std::size_t i = 1; i < rest.size(); ++i) AppendAddress(raw, rest[i], i + 1 == rest.size());
-  raw.push_back(kControlUi);
-  raw.push_back(kPidNoLayer3);
-  for (char c : tnc2.substr(colon + 1)) raw.push_back(static_cast<std::uint8_t>(c));
-  return raw;
+  std::vector<TestVia> vias;
+  for (std::size_t i = 1; i < rest.size(); ++i) {
+    const bool repeated = rest[i].ends_with('*');
+    vias.push_back({std::string(rest[i].substr(0, rest[i].size() - (repeated ? 1 : 0))), repeated});
+  }
+  return BuildRawFrame(tnc2.substr(0, gt), rest[0], vias, tnc2.substr(colon + 1));
 }
 
 // The line the digipeater shows for that frame sent on `port`, with the
