@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "digi/PortRecord.h"
+
+namespace kelvarin {
+
+class EngineSender;
+class MonitorSink;
+
+// Where the RF to Internet gate takes heard or digipeated frames. The gate
+// decodes the raw bytes itself and refuses what it cannot decode.
+class RfGate {
+ public:
+  virtual ~RfGate() = default;
+  virtual void GateRfFrame(std::span<const std::uint8_t> raw, int port) = 0;
+};
+
+// What the digipeater talks to. `sender` is null while there is no engine
+// connection (frames are then shown but not sent); `gate` is null when no
+// gate is attached. `ports` are all port records in port order; a
+// cross-port copy goes only to a port that is in this list.
+struct DigiContext {
+  EngineSender* sender = nullptr;
+  MonitorSink& monitor;
+  std::span<const PortRecord> ports;
+  RfGate* gate = nullptr;
+};
+
+}  // namespace kelvarin

@@ -1,0 +1,80 @@
+#include "digi/DupeTable.h"
+
+#include <algorithm>
+
+#include "packet/Crc32.h"
+
+namespace kelvarin {
+
+namespace {
+
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// A new frame scans the whole table, so the scan compares eight entries per
+// step with one branch for all of them: the comparisons run side by side
+// instead of waiting on a branch per entry.
+bool Contains(const PortRecord& port, std::uint32_t crc) {
+  const DupeEntry* entries = port.dupeTable.data();
+  const std::size_t count = port.dupeTable.size();
+  constexpr std::size_t kStep = 8;
+  std::size_t i = 0;
+  for (; i + kStep <= count; i += kStep) {
+    const DupeEntry* e = entries + i;
+    if ((e[0].crc == crc) | (e[1].crc == crc) | (e[2].crc == crc) | (e[3].crc == crc) |
+        (e[4].crc == crc) | (e[5].crc == crc) | (e[6].crc == crc) | (e[7].crc == crc)) {
+      return true;
+    }
+  }
+  for (; i < count; ++i) {
+    if (entries[i].crc == crc) return true;
+  }
+  return false;
+}
+
+// The second non-empty line of `text`, lines ending at CR or LF; empty when
+// there is none.
+std::string_view SecondLine(std::string_view text) {
+  int found = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+    if (end > pos && ++found == 2) return text.substr(pos, end - pos);
+    pos = end + 1;
+  }
+  return {};
+}
+
+}  // namespace
+
+bool IsDuplicate(PortRecord& port, std::uint32_t crc) {
+  if (Contains(port, crc)) return true;
+  port.dupeTable.push_back({port.dupeTime, crc});
+  return false;
+}
+
+void RecordTransmitted(PortRecord& port, std::uint32_t crc) { IsDuplicate(port, crc); }
+
+void NoteOwnTransmission(std::span<PortRecord> ports, std::string_view text, int portIndex,
+                         std::string_view callFrom, std::string_view callTo) {
+  if (portIndex < 0 || static_cast<std::size_t>(portIndex) >= ports.size()) return;
+  text = text.substr(0, std::min(text.find('\0'), kMaxOwnTransmissionText));
+  const std::string_view info = SecondLine(text);
+  if (info.empty()) return;
+
+  ClsCrc32 crc;
+  crc.Add(Bytes(callFrom));
+  crc.Add(Bytes(callTo));
+  crc.Add(Bytes(info));
+  RecordTransmitted(ports[static_cast<std::size_t>(portIndex)], crc.Value());
+}
+
+void AgeDuplicates(PortRecord& port) {
+  // Every entry is aged before any is removed, so an entry that moves up
+  // into a removed one's place is not skipped in this tick.
+  for (DupeEntry& entry : port.dupeTable) --entry.remaining;
+  std::erase_if(port.dupeTable, [](const DupeEntry& entry) { return entry.remaining <= 0; });
+}
+
+}  // namespace kelvarin

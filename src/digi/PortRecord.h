@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelvarin {
+
+class SettingsStore;
+
+// Longest texts a port record keeps; longer stored texts are cut to these.
+inline constexpr std::size_t kMaxMyCallLength = 19;
+inline constexpr std::size_t kMaxAliasLength = 99;
+inline constexpr std::size_t kMaxCrossCallLength = 11;
+
+// A cross-port entry: frames taken under `call` also go out on the selected
+// ports. Position j of `ports` holds j when port j is selected, -1 when not.
+// The selection is kept as stored, so it may be shorter or longer than the
+// port record's crossPortCount.
+struct CrossPortEntry {
+  std::string call;
+  std::vector<std::int32_t> ports;
+};
+
+// One checksum of the duplicate table and the seconds it still has to live.
+struct DupeEntry {
+  std::int32_t remaining = 0;
+  std::uint32_t crc = 0;
+};
+
+// RF to Internet modes of a port.
+inline constexpr int kRf2iNothing = 0;
+inline constexpr int kRf2iDigipeated = 1;
+inline constexpr int kRf2iEverything = 2;
+
+// Configuration and state of one radio port of the packet engine. Everything
+// but `dupeTable` comes from the settings store and is replaced by every
+// Load; the duplicate table lives as long as the record.
+struct PortRecord {
+  bool enabled = true;
+  int maxHops = 3;
+  // Beacon and position settings go here.
+  int portIndex = 0;
+  std::string myCall = "NOCALL";
+  int dupeTime = 20;
+  std::vector<std::string> aliases;
+  std::vector<DupeEntry> dupeTable;
+  bool relay = true;
+  bool relaySub = true;
+  bool wide = false;
+  bool wideSub = false;
+  bool trace = false;
+  bool traceSub = false;
+  bool traceN = false;
+  bool wideN = false;
+  bool wideNAsTraceN = false;
+  int wideNLimit = 2;
+  std::vector<CrossPortEntry> crossPaths;
+  int crossPortCount = 0;
+  int rf2iMode = kRf2iNothing;
+};
+
+// A record for engine port `portIndex` with its defaults, loaded from `store`.
+PortRecord CreatePortRecord(const SettingsStore& store, int portIndex);
+
+// Reads every setting of the port again, in this order: the digipeater
+// switches and lists, the beacon and position settings, the cross-port
+// entries, the RF to Internet mode. The duplicate table is left alone.
+void LoadPortRecord(PortRecord& port, const SettingsStore& store);
+
+// The single steps of LoadPortRecord, each replacing what it reads.
+void LoadDigiSettings(PortRecord& port, const SettingsStore& store);
+void LoadCrossPortSettings(PortRecord& port, const SettingsStore& store);
+void LoadRf2iSettings(PortRecord& port, const SettingsStore& store);
+
+}  // namespace kelvarin

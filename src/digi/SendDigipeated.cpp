@@ -1,0 +1,28 @@
+#include "digi/SendDigipeated.h"
+
+#include <string>
+
+#include "app/MonitorSink.h"
+#include "digi/DigipeatedLine.h"
+#include "packet/OutgoingUnits.h"
+
+namespace kelvarin {
+
+void SendDigipeated(const DigiContext& context, const PortRecord& receiving,
+                    const FrameRecord& frame, int outPort) {
+  const std::string line = FormatDigipeatedLine(frame, outPort);
+  // The monitors take a formatted line with its terminating zero.
+  const std::string_view shown(line.c_str(), line.size() + 1);
+  context.monitor.ShowMonitorText(kMonitorAll, MonitorPane::Lower, shown, 'T');
+  context.monitor.ShowMonitorText(MonitorOfPort(outPort), MonitorPane::Lower, shown, 'T');
+
+  const std::span<const std::uint8_t> raw(frame.raw.data(),
+                                          static_cast<std::size_t>(frame.rawLength));
+  if (context.sender != nullptr) SendRawFrame(*context.sender, outPort, raw);
+  if (context.gate != nullptr && receiving.rf2iMode == kRf2iDigipeated &&
+      outPort == receiving.portIndex) {
+    context.gate->GateRfFrame(raw, outPort);
+  }
+}
+
+}  // namespace kelvarin
