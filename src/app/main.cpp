@@ -1,16 +1,34 @@
+#include <QCoreApplication>
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "app/IniSettingsStore.h"
 #include "app/Version.h"
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("%.*s\n", static_cast<int>(kelvarin::VersionText().size()),
-                  kelvarin::VersionText().data());
-      return 0;
-    }
+  using namespace kelvarin;
+  const CommandLine cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!cl.error.empty()) {
+    std::fprintf(stderr, "kelvarin: %s\n%s", cl.error.c_str(), UsageText());
+    return 2;
   }
-  std::printf("Kelvarin: the station is not built yet.\n");
-  return 0;
+  if (cl.help) {
+    std::fputs(UsageText(), stdout);
+    return 0;
+  }
+  if (cl.version) {
+    std::printf("%.*s\n", static_cast<int>(VersionText().size()), VersionText().data());
+    return 0;
+  }
+  const QString settingsPath =
+      cl.settingsFile ? QString::fromLocal8Bit(cl.settingsFile->c_str()) : DefaultSettingsPath();
+  // The desktop program arrives with the window layer; until then both modes
+  // run the same windowless station.
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setOrganizationName(QString::fromLatin1(kCompanyKey.data(), kCompanyKey.size()));
+  QCoreApplication::setApplicationName(QString::fromLatin1(kAppName.data(), kAppName.size()));
+  return RunHeadless(settingsPath);
 }

@@ -1,0 +1,37 @@
+#include "app/HeadlessRunner.h"
+
+#include <QCoreApplication>
+
+#include "app/ConsoleMonitorSink.h"
+#include "app/IniSettingsStore.h"
+#include "app/SignalWatcher.h"
+#include "app/Station.h"
+#include "app/SystemClock.h"
+
+namespace kelvarin {
+
+int RunHeadless(const QString& settingsPath) {
+  IniSettingsStore store(settingsPath);
+  SystemClock clock;
+  Station* stationPtr = nullptr;
+  ConsoleMonitorSink monitor([&stationPtr](int monitorNumber) -> std::string {
+    return stationPtr ? stationPtr->core().MonitorName(monitorNumber) : std::string("All");
+  });
+  Station station(store, monitor, clock, Station::ConnectFailurePolicy::RetryQuietly);
+  stationPtr = &station;
+
+  SignalWatcher signals;
+  QObject::connect(&signals, &SignalWatcher::terminateRequested, qApp, [&station] {
+    station.Shutdown();
+    QCoreApplication::quit();
+  });
+  QObject::connect(&signals, &SignalWatcher::beaconRequested, &station, &Station::SendBeaconsNow);
+  QObject::connect(&signals, &SignalWatcher::reloadRequested, &station, &Station::ReloadSettings);
+
+  station.Start();
+  const int code = QCoreApplication::exec();
+  std::fflush(stdout);
+  return code;
+}
+
+}  // namespace kelvarin
