@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Clock.h"
+#include "app/MonitorSink.h"
+#include "app/SettingsStore.h"
+#include "digi/DigiContext.h"
+#include "digi/PortRecord.h"
+#include "engine/EngineSender.h"
+#include "engine/PortList.h"
+#include "engine/UnitReceiver.h"
+
+namespace kelvarin {
+
+// Everything the station decides, without sockets or timers: it takes the
+// engine's units in order, owns the port-name table and the port records,
+// and runs the per-port second tick. The runtime `Station` feeds it units
+// and ticks and tells it when the engine connection comes and goes.
+class StationCore : public UnitHandler {
+ public:
+  StationCore(SettingsStore& store, MonitorSink& monitor, Clock& clock);
+
+  // Null while there is no engine connection: frames are then decided and
+  // shown but not sent.
+  void SetEngine(EngineSender* engine) { engine_ = engine; }
+  EngineSender* engine() const { return engine_; }
+  void SetRfGate(RfGate* gate) { gate_ = gate; }
+
+  // Called after each port list with the number of the first port that is
+  // new (equal to the port count when none is).
+  void SetPortsChangedHandler(std::function<void(int)> handler) {
+    portsChanged_ = std::move(handler);
+  }
+
+  void OnUnit(const EngineUnit& unit) override;
+
+  // Every port record in port order: duplicate aging, beacon countdowns.
+  void Tick();
+  void SendBeaconsNow();
+  void ReloadSettings();
+  void ReloadI2rfSettings();
+
+  const PortNameTable& portNames() const { return portNames_; }
+  std::vector<PortRecord>& ports() { return ports_; }
+  const std::vector<PortRecord>& ports() const { return ports_; }
+  // Tab name of a monitor: "All", "GateWay", or the port's description.
+  std::string MonitorName(int monitor) const;
+
+ private:
+  void OnPortList(const EngineUnit& unit);
+  void OnRawFrame(const EngineUnit& unit);
+  void OnMonitorText(const EngineUnit& unit);
+  DigiContext Context();
+
+  SettingsStore& store_;
+  MonitorSink& monitor_;
+  Clock& clock_;
+  EngineSender* engine_ = nullptr;
+  RfGate* gate_ = nullptr;
+  PortNameTable portNames_;
+  std::vector<PortRecord> ports_;
+  std::function<void(int)> portsChanged_;
+};
+
+}  // namespace kelvarin
