@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 
 #include "app/ConsoleMonitorSink.h"
 #include "app/IniSettingsStore.h"
@@ -14,9 +15,12 @@ int RunHeadless(const QString& settingsPath) {
   IniSettingsStore store(settingsPath);
   SystemClock clock;
   Station* stationPtr = nullptr;
-  ConsoleMonitorSink monitor([&stationPtr](int monitorNumber) -> std::string {
-    return stationPtr ? stationPtr->core().MonitorName(monitorNumber) : std::string("All");
-  });
+  ConsoleMonitorSink monitor(
+      stdout,
+      [&stationPtr](int monitorNumber) -> std::string {
+        return stationPtr ? stationPtr->core().MonitorName(monitorNumber) : std::string("All");
+      },
+      LoadMonitorSettings(store));
   Station station(store, monitor, clock, Station::ConnectFailurePolicy::RetryQuietly);
   stationPtr = &station;
 
