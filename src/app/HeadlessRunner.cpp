@@ -24,13 +24,13 @@ int RunHeadless(const QString& settingsPath) {
   Station station(store, monitor, clock, Station::ConnectFailurePolicy::RetryQuietly);
   stationPtr = &station;
 
-  SignalWatcher signals;
-  QObject::connect(&signals, &SignalWatcher::terminateRequested, qApp, [&station] {
+  SignalWatcher watcher;
+  QObject::connect(&watcher, &SignalWatcher::terminateRequested, qApp, [&station] {
     station.Shutdown();
     QCoreApplication::quit();
   });
-  QObject::connect(&signals, &SignalWatcher::beaconRequested, &station, &Station::SendBeaconsNow);
-  QObject::connect(&signals, &SignalWatcher::reloadRequested, &station, &Station::ReloadSettings);
+  QObject::connect(&watcher, &SignalWatcher::beaconRequested, &station, &Station::SendBeaconsNow);
+  QObject::connect(&watcher, &SignalWatcher::reloadRequested, &station, &Station::ReloadSettings);
 
   station.Start();
   const int code = QCoreApplication::exec();

@@ -16,8 +16,13 @@ constexpr int kDefaultEnginePort = 8000;
 
 Station::Station(SettingsStore& store, MonitorSink& monitor, Clock& clock,
                  ConnectFailurePolicy policy, QObject* parent)
-    : QObject(parent), store_(store), monitor_(monitor), policy_(policy),
-      core_(store, monitor, clock) {
+    : QObject(parent),
+      store_(store),
+      monitor_(monitor),
+      policy_(policy),
+      core_(store, monitor, clock),
+      aprs_(store, clock, [this](const ServerLineRecord& line) { core_.OnServerLine(line); }) {
+  core_.SetServer(&aprs_);
   timer_.setInterval(1000);
   connect(&timer_, &QTimer::timeout, this, &Station::Tick);
   core_.SetPortsChangedHandler([this](int firstNew) { emit portsChanged(firstNew); });
@@ -29,7 +34,8 @@ void Station::Start() {
   ConnectEngine();
   timer_.start();
   core_.ReloadI2rfSettings();
-  if (store_.GetProfileInt(kSettingsSection, "APRSRVCONNECTSTARTUP", 0) != 0) ConnectAprsServer();
+  aprs_.ConnectAtStartUp();
+  emit aprsClientChanged(aprs_.hasClient());
 }
 
 void Station::Shutdown() {
@@ -89,13 +95,27 @@ void Station::OnEngineLost(const QString&) {
   engineRetryCountdown_ = kEngineRetrySeconds;
 }
 
+void Station::ConnectAprsServer() {
+  if (aprs_.hasClient()) {
+    DisconnectAprsServer();
+    return;
+  }
+  aprs_.ConnectAprsServer();
+  emit aprsClientChanged(true);
+}
+
+void Station::DisconnectAprsServer() {
+  aprs_.Disconnect();
+  emit aprsClientChanged(false);
+}
+
 void Station::SendBeaconsNow() { core_.SendBeaconsNow(); }
 
 void Station::ReloadSettings() { core_.ReloadSettings(); }
 
 void Station::Tick() {
   core_.Tick();
-  // TODO(gateway): APRS-IS reconnect countdown.
+  aprs_.SecondTick();
   if (engineRetryCountdown_ > 0 && --engineRetryCountdown_ == 0 && !engine_) StartEngineConnect();
 }
 

@@ -7,10 +7,9 @@
 
 #include "app/StationCore.h"
 #include "engine/PESocket.h"
+#include "gateway/AprsServerLink.h"
 
 namespace kelvarin {
-
-class APRSServerClient;
 
 // The running station, with or without windows: the engine connection, the
 // port records and everything the one-second tick drives. The desktop window
@@ -23,8 +22,8 @@ class Station : public QObject {
   // user (retry box); headless mode retries by itself every 10 seconds.
   enum class ConnectFailurePolicy { AskUser, RetryQuietly };
 
-  Station(SettingsStore& store, MonitorSink& monitor, Clock& clock,
-          ConnectFailurePolicy policy, QObject* parent = nullptr);
+  Station(SettingsStore& store, MonitorSink& monitor, Clock& clock, ConnectFailurePolicy policy,
+          QObject* parent = nullptr);
   ~Station() override;
 
   // Start-up without windows: engine connect, the tick, the Internet-to-RF
@@ -49,7 +48,8 @@ class Station : public QObject {
   // "Connect to APRS Server...": connects when there is no client, else ends it.
   void ConnectAprsServer();
   void DisconnectAprsServer();
-  bool hasAprsClient() const;
+  bool hasAprsClient() const { return aprs_.hasClient(); }
+  AprsServerLink& aprsLink() { return aprs_; }
 
   // The one-second tick; public so tests drive time without sleeping.
   void Tick();
@@ -80,10 +80,9 @@ class Station : public QObject {
   ConnectFailurePolicy policy_;
   StationCore core_;
   std::unique_ptr<PESocket> engine_;
-  std::unique_ptr<APRSServerClient> aprs_;
+  AprsServerLink aprs_;
   QTimer timer_;
   int engineRetryCountdown_ = 0;  // 0: no automatic reconnect pending
-  int aprsReconnectCountdown_ = 60;
 };
 
 }  // namespace kelvarin

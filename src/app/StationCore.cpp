@@ -7,6 +7,8 @@
 #include "digi/DupeTable.h"
 #include "digi/PortTick.h"
 #include "engine/EngineUnit.h"
+#include "gateway/InternetToRf.h"
+#include "gateway/RfToInternet.h"
 
 namespace kelvarin {
 
@@ -26,7 +28,7 @@ StationCore::StationCore(SettingsStore& store, MonitorSink& monitor, Clock& cloc
     : store_(store), monitor_(monitor), clock_(clock) {}
 
 DigiContext StationCore::Context() {
-  return DigiContext{engine_, monitor_, std::span<const PortRecord>(ports_), gate_};
+  return DigiContext{engine_, monitor_, std::span<const PortRecord>(ports_), this};
 }
 
 void StationCore::OnUnit(const EngineUnit& unit) {
@@ -89,7 +91,16 @@ void StationCore::ReloadSettings() {
   ReloadI2rfSettings();
 }
 
-void StationCore::ReloadI2rfSettings() {}
+void StationCore::ReloadI2rfSettings() { i2rf_ = LoadI2rfSettings(store_); }
+
+void StationCore::OnServerLine(const ServerLineRecord& line) {
+  const I2rfTarget target{i2rf_, store_, static_cast<int>(ports_.size()), engine_};
+  HandleServerLine(line, target, monitor_);
+}
+
+void StationCore::GateRfFrame(std::span<const std::uint8_t> raw, int) {
+  kelvarin::GateRfFrame(raw, server_, monitor_, clock_);
+}
 
 std::string StationCore::MonitorName(int monitor) const {
   if (monitor == kMonitorAll) return "All";

@@ -12,6 +12,9 @@
 #include "engine/EngineSender.h"
 #include "engine/PortList.h"
 #include "engine/UnitReceiver.h"
+#include "gateway/I2rfSettings.h"
+#include "gateway/ServerLine.h"
+#include "gateway/ServerSender.h"
 
 namespace kelvarin {
 
@@ -19,7 +22,7 @@ namespace kelvarin {
 // engine's units in order, owns the port-name table and the port records,
 // and runs the per-port second tick. The runtime `Station` feeds it units
 // and ticks and tells it when the engine connection comes and goes.
-class StationCore : public UnitHandler {
+class StationCore : public UnitHandler, public RfGate {
  public:
   StationCore(SettingsStore& store, MonitorSink& monitor, Clock& clock);
 
@@ -27,7 +30,9 @@ class StationCore : public UnitHandler {
   // shown but not sent.
   void SetEngine(EngineSender* engine) { engine_ = engine; }
   EngineSender* engine() const { return engine_; }
-  void SetRfGate(RfGate* gate) { gate_ = gate; }
+  // The APRS-IS connection, null when there is none; frames heard on RF are
+  // gated through it.
+  void SetServer(ServerSender* server) { server_ = server; }
 
   // Called after each port list with the number of the first port that is
   // new (equal to the port count when none is).
@@ -36,6 +41,10 @@ class StationCore : public UnitHandler {
   }
 
   void OnUnit(const EngineUnit& unit) override;
+  // A usable line from the APRS-IS server: gated to RF as the Internet-to-RF
+  // settings say, and shown in the "All" and "GateWay" monitors.
+  void OnServerLine(const ServerLineRecord& line);
+  void GateRfFrame(std::span<const std::uint8_t> raw, int port) override;
 
   // Every port record in port order: duplicate aging, beacon countdowns.
   void Tick();
@@ -59,7 +68,8 @@ class StationCore : public UnitHandler {
   MonitorSink& monitor_;
   Clock& clock_;
   EngineSender* engine_ = nullptr;
-  RfGate* gate_ = nullptr;
+  ServerSender* server_ = nullptr;
+  I2rfSettings i2rf_;
   PortNameTable portNames_;
   std::vector<PortRecord> ports_;
   std::function<void(int)> portsChanged_;

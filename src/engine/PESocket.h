@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <QTcpSocket>
 #include <QString>
+#include <QTcpSocket>
 
 #include "engine/EngineSender.h"
 #include "engine/UnitReceiver.h"
