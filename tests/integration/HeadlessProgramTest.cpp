@@ -1,0 +1,153 @@
+// The whole program as an operator runs it: `kelvarin --headless` as its own
+// process, against the engine simulator inside this test and against a real
+// Dire Wolf fed with generated audio.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "integration/direwolf/DireWolf.h"
+#include "sim/SimEngine.h"
+
+namespace kelvarin {
+namespace {
+
+constexpr int kWaitMs = 10000;
+
+QCoreApplication& App() {
+  static int argc = 1;
+  static char name[] = "headless_program_tests";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication app(argc, argv);
+  return app;
+}
+
+QString KelvarinBinary() {
+  return QString::fromLocal8Bit(qgetenv("KELVARIN_BIN")) + QStringLiteral("/kelvarin");
+}
+
+// A settings file with a WIDEn-N digipeater on port 0 talking to `enginePort`.
+QString WriteSettings(const QTemporaryDir& dir, quint16 enginePort) {
+  const QString path = dir.filePath(QStringLiteral("kelvarin.conf"));
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QStringLiteral("[SETTINGS]\nComputerName=localhost\nPort=%1\n"
+                            "MYCALL0=N0CALL-10\nWIDEN0=1\nBTIME0=0\nPOSEVERY0=0\n")
+                 .arg(enginePort)
+                 .toLatin1());
+  return path;
+}
+
+class HeadlessProgram {
+ public:
+  explicit HeadlessProgram(const QString& settings) {
+    process_.setProgram(KelvarinBinary());
+    process_.setArguments({QStringLiteral("--headless"), QStringLiteral("--settings"), settings});
+    process_.start();
+  }
+  ~HeadlessProgram() {
+    if (process_.state() != QProcess::NotRunning) {
+      process_.kill();
+      process_.waitForFinished();
+    }
+  }
+  bool WaitForOutput(const QString& text) {
+    return QTest::qWaitFor(
+        [&] {
+          out_ += QString::fromUtf8(process_.readAllStandardOutput());
+          return out_.contains(text);
+        },
+        kWaitMs);
+  }
+  // SIGTERM: the orderly shutdown, exit 0, output flushed.
+  int Terminate(qint64* elapsedMs) {
+    QElapsedTimer timer;
+    timer.start();
+    ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
+    if (!process_.waitForFinished(5000)) return -1;
+    *elapsedMs = timer.elapsed();
+    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -2;
+  }
+  QProcess& process() { return process_; }
+  const QString& output() const { return out_; }
+
+ private:
+  QProcess process_;
+  QString out_;
+};
+
+TEST(HeadlessProgramTest, DigipeatsThroughTheSimulatorAndStopsOnSigterm) {
+  App();
+  sim::SimEngine engine;
+  engine.AddPort("Port1 simulated radio");
+  ASSERT_TRUE(engine.Listen(0));
+  QTemporaryDir dir;
+  HeadlessProgram kelvarin(WriteSettings(dir, engine.serverPort()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return engine.rawClientCount() == 1; }, kWaitMs));
+
+  engine.Hear(0, "N0CALL-9>APRS,WIDE2-2:>hello");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.transmitted().empty(); }, kWaitMs));
+  EXPECT_EQ(engine.transmitted()[0].tnc2, "N0CALL-9>APRS,WIDE2-1:>hello");
+  // Standard output shows the heard frame and the station's own line, tagged
+  // with the monitor and the pane.
+  EXPECT_TRUE(
+      kelvarin.WaitForOutput(QStringLiteral("[All sent]  1:Fm N0CALL-9 To APRS Via WIDE2-1")));
+  EXPECT_TRUE(kelvarin.WaitForOutput(QStringLiteral("[Port1 simulated radio heard]")));
+
+  qint64 elapsed = 0;
+  EXPECT_EQ(kelvarin.Terminate(&elapsed), 0);
+  EXPECT_LT(elapsed, 5000);
+}
+
+TEST(HeadlessProgramTest, RetriesQuietlyWhileTheEngineIsAway) {
+  App();
+  QTemporaryDir dir;
+  sim::SimEngine probe;
+  ASSERT_TRUE(probe.Listen(0));
+  const quint16 port = probe.serverPort();
+  probe.Close();  // nothing listens there now
+  HeadlessProgram kelvarin(WriteSettings(dir, port));
+  QString errors;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        errors += QString::fromLocal8Bit(kelvarin.process().readAllStandardError());
+        return errors.contains(QStringLiteral("Failed to connect to TQV Packet Engine"));
+      },
+      kWaitMs));
+  EXPECT_EQ(kelvarin.process().state(), QProcess::Running);
+  // Headless writes no defaults into its settings file.
+  QFile file(dir.filePath(QStringLiteral("kelvarin.conf")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(file.readAll().contains("MAXHOPS"));
+  qint64 elapsed = 0;
+  EXPECT_EQ(kelvarin.Terminate(&elapsed), 0);
+}
+
+TEST(HeadlessProgramTest, DigipeatsAFrameHeardByARealDireWolf) {
+  App();
+  if (const QString missing = test::DireWolf::MissingTools(); !missing.isEmpty())
+    GTEST_SKIP() << missing.toStdString();
+  test::DireWolf direwolf;
+  ASSERT_TRUE(direwolf.Start({QStringLiteral("N0CALL-9>APRS,WIDE2-2:>hello from RF")}))
+      << direwolf.error().toStdString();
+  QTemporaryDir dir;
+  HeadlessProgram kelvarin(WriteSettings(dir, direwolf.agwPort()));
+  ASSERT_TRUE(direwolf.WaitForLog(QString::fromLatin1(test::DireWolf::kRawRequestSeen), 20000))
+      << direwolf.log().toStdString();
+  ASSERT_TRUE(direwolf.Feed()) << direwolf.error().toStdString();
+  // Dire Wolf's own console line for what it transmitted: the rewritten path.
+  EXPECT_TRUE(direwolf.WaitForLog(QStringLiteral("N0CALL-9>APRS,WIDE2-1:>hello from RF"), 20000))
+      << direwolf.log().toStdString();
+  EXPECT_TRUE(kelvarin.WaitForOutput(QStringLiteral("Via WIDE2-1")));
+  qint64 elapsed = 0;
+  EXPECT_EQ(kelvarin.Terminate(&elapsed), 0);
+}
+
+}  // namespace
+}  // namespace kelvarin
