@@ -28,8 +28,12 @@ QCoreApplication& App() {
   return app;
 }
 
+// ctest names the folder of the built programs; run by hand, the test finds
+// it beside its own folder (build/tests and build/bin).
 QString KelvarinBinary() {
-  return QString::fromLocal8Bit(qgetenv("KELVARIN_BIN")) + QStringLiteral("/kelvarin");
+  QString dir = QString::fromLocal8Bit(qgetenv("KELVARIN_BIN"));
+  if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+  return dir + QStringLiteral("/kelvarin");
 }
 
 // A settings file with a WIDEn-N digipeater on port 0 talking to `enginePort`.
