@@ -9,9 +9,6 @@
 
 namespace kelvarin {
 
-// A per-port key: the name followed by the port index ("BTEXT" + 0 -> "BTEXT0").
-std::string PortKey(std::string_view name, int port);
-
 // Reads the beacon settings of `port` into `record`. The countdown is only
 // started (at 20) when it is 0 and the period is nonzero, so a reload never
 // restarts a running interval. A negative BTIME, which only a hand-edited
