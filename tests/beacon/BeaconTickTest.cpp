@@ -7,6 +7,8 @@
 #include "app/MemorySettingsStore.h"
 #include "beacon/BeaconSettings.h"
 #include "beacon/BeaconTick.h"
+#include "digi/PortRecord.h"
+#include "digi/PortTick.h"
 #include "support/Recorders.h"
 
 namespace kelvarin {
@@ -15,26 +17,24 @@ namespace {
 using test::ReadSentUnit;
 using test::RecordingSender;
 
-// A port's beacon state driven second by second, remembering on which tick
-// each text beacon ('>') and position report ('=') went out.
+// A port record driven by the port's one-second tick, remembering on which
+// tick each text beacon ('>') and position report ('=') went out.
 struct PortUnderTest {
   MemorySettingsStore store;
   RecordingSender sender;
-  BeaconRecord beacon;
-  PositionRecord position;
+  PortRecord record;
+  BeaconRecord& beacon = record.beacon;
+  PositionRecord& position = record.position;
   int ticks = 0;
   std::vector<int> beaconTicks;
   std::vector<int> positionTicks;
 
-  void Load() {
-    LoadBeaconSettings(beacon, store, 0);
-    LoadPositionSettings(position, store, 0);
-  }
+  void Load() { LoadPortRecord(record, store); }
   void Tick(int count) {
     for (int i = 0; i < count; ++i) {
       ++ticks;
       const std::size_t before = sender.units.size();
-      TickPortBeacons(beacon, position, store, &sender);
+      PortSecondTick(record, store, &sender);
       for (std::size_t u = before; u < sender.units.size(); ++u) {
         const char first = ReadSentUnit(sender.units[u]).info.at(0);
         (first == '>' ? beaconTicks : positionTicks).push_back(ticks);
@@ -76,15 +76,8 @@ TEST(BeaconSchedule, ZeroOrNegativePeriodSendsNothingTimedButSendBeaconStillSend
     port.Tick(4000);
     EXPECT_TRUE(port.sender.units.empty());
 
-    struct Port {
-      BeaconRecord beacon;
-      PositionRecord position;
-    };
-    std::vector<Port> ports(2);
-    for (int p = 0; p < 2; ++p) {
-      LoadBeaconSettings(ports[p].beacon, port.store, p);
-      LoadPositionSettings(ports[p].position, port.store, p);
-    }
+    std::vector<PortRecord> ports;
+    for (int p = 0; p < 2; ++p) ports.push_back(CreatePortRecord(port.store, p));
     ports[1].beacon.countdown = 7;
     SendBeaconsNow(ports, port.store, &port.sender);
     ASSERT_EQ(port.sender.units.size(), 4u);
