@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "beacon/BeaconTick.h"
 #include "digi/Digipeater.h"
 #include "digi/DupeTable.h"
 #include "digi/PortTick.h"
@@ -81,10 +82,10 @@ void StationCore::OnMonitorText(const EngineUnit& unit) {
 }
 
 void StationCore::Tick() {
-  for (PortRecord& port : ports_) PortSecondTick(port);
+  for (PortRecord& port : ports_) PortSecondTick(port, store_, engine_);
 }
 
-void StationCore::SendBeaconsNow() {}
+void StationCore::SendBeaconsNow() { kelvarin::SendBeaconsNow(ports_, store_, engine_); }
 
 void StationCore::ReloadSettings() {
   for (PortRecord& port : ports_) LoadPortRecord(port, store_);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/SettingsStore.h"
+#include "beacon/BeaconSettings.h"
 #include "digi/DigiKeys.h"
 
 namespace kelvarin {
@@ -68,8 +69,8 @@ PortRecord CreatePortRecord(const SettingsStore& store, int portIndex) {
 
 void LoadPortRecord(PortRecord& port, const SettingsStore& store) {
   LoadDigiSettings(port, store);
-  // The beacon and position settings are read here, between the digipeater
-  // switches and the cross-port entries.
+  LoadBeaconSettings(port.beacon, store, port.portIndex);
+  LoadPositionSettings(port.position, store, port.portIndex);
   LoadCrossPortSettings(port, store);
   LoadRf2iSettings(port, store);
 }

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "beacon/BeaconRecord.h"
+#include "beacon/PositionRecord.h"
+
 namespace kelvarin {
 
 class SettingsStore;
@@ -40,7 +43,8 @@ inline constexpr int kRf2iEverything = 2;
 struct PortRecord {
   bool enabled = true;
   int maxHops = 3;
-  // Beacon and position settings go here.
+  BeaconRecord beacon;
+  PositionRecord position;
   int portIndex = 0;
   std::string myCall = "NOCALL";
   int dupeTime = 20;

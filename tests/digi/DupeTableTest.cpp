@@ -4,12 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "app/MemorySettingsStore.h"
 #include "digi/DupeTable.h"
 #include "digi/PortTick.h"
 #include "packet/Crc32.h"
 
 namespace kelvarin {
 namespace {
+
+// The tick also runs the beacon countdowns; with no engine they send nothing.
+const MemorySettingsStore kNoSettings;
 
 std::uint32_t Crc(std::string_view text) {
   return ClsCrc32::Compute({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
@@ -25,12 +29,12 @@ TEST(DupeTable, EntryLivesDupeTimeTicksAndIsNotRenewed) {
   PortRecord port;
   port.dupeTime = 3;
   EXPECT_FALSE(IsDuplicate(port, 7));
-  PortSecondTick(port);
+  PortSecondTick(port, kNoSettings, nullptr);
   EXPECT_TRUE(IsDuplicate(port, 7));
   RecordTransmitted(port, 7);
-  PortSecondTick(port);
+  PortSecondTick(port, kNoSettings, nullptr);
   EXPECT_TRUE(IsDuplicate(port, 7));
-  PortSecondTick(port);  // third tick after the first hearing
+  PortSecondTick(port, kNoSettings, nullptr);  // third tick after the first hearing
   EXPECT_TRUE(port.dupeTable.empty());
   EXPECT_FALSE(IsDuplicate(port, 7));
 }
@@ -40,7 +44,7 @@ TEST(DupeTable, ZeroDupeTimeStillHoldsUntilTheNextTick) {
   port.dupeTime = 0;
   EXPECT_FALSE(IsDuplicate(port, 7));
   EXPECT_TRUE(IsDuplicate(port, 7));
-  PortSecondTick(port);
+  PortSecondTick(port, kNoSettings, nullptr);
   EXPECT_TRUE(port.dupeTable.empty());
 }
 
@@ -58,7 +62,7 @@ TEST(DupeTable, AdjacentEntriesExpireInTheSameTick) {
   port.dupeTime = 2;
   RecordTransmitted(port, 5);
 
-  PortSecondTick(port);
+  PortSecondTick(port, kNoSettings, nullptr);
   ASSERT_EQ(Crcs(port), (std::vector<std::uint32_t>{3, 5}));
   EXPECT_EQ(port.dupeTable[0].remaining, 4);
   EXPECT_EQ(port.dupeTable[1].remaining, 1);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/SettingsStore.h"
+#include "beacon/BeaconRecord.h"
+#include "beacon/PositionRecord.h"
+#include "engine/EngineSender.h"
+
+namespace kelvarin {
+
+// Destination call of every beacon and position report, read at each send so
+// that an edited TOCALL takes effect without a reload.
+std::string ReadToCall(const SettingsStore& store);
+
+// The via list to send with: a path that is empty or starts with the
+// character 0 (the page's way of saying "none") gives no via list.
+std::string_view EffectiveViaPath(std::string_view viaPath);
+
+// Information fields, exactly as they go on the air.
+std::string TextBeaconInfo(const BeaconRecord& record);
+std::string PositionReportInfo(const PositionRecord& record);
+// The character between latitude and longitude: the overlay with the
+// alternate table ("\" when there is none), "/" otherwise.
+char PositionTableCharacter(const PositionRecord& record);
+
+// Send one beacon or report now on the record's port, from its station call.
+// Without an engine connection (`sender` null) nothing is sent.
+void SendTextBeacon(const BeaconRecord& record, const SettingsStore& store, EngineSender* sender);
+void SendPositionReport(const PositionRecord& record, const SettingsStore& store,
+                        EngineSender* sender);
+
+}  // namespace kelvarin
