@@ -58,7 +58,7 @@ std::string FileText(const QString& path) {
   return file.readAll().toStdString();
 }
 
-class HeadlessProgramTest : public ::testing::Test {
+class OperatorCommandsTest : public ::testing::Test {
  protected:
   QString Conf() const { return dir_.filePath(QStringLiteral("kelvarin.conf")); }
   QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
@@ -132,7 +132,7 @@ class HeadlessProgramTest : public ::testing::Test {
   std::unique_ptr<QProcess> station_;
 };
 
-TEST_F(HeadlessProgramTest, SetWritesKeysThatGetShowsAndUnknownKeysExitWithTwo) {
+TEST_F(OperatorCommandsTest, SetWritesKeysThatGetShowsAndUnknownKeysExitWithTwo) {
   Result set = Settings({QStringLiteral("--set"), QStringLiteral("MYCALL0=N0CALL-10"),
                          QStringLiteral("--set"), QStringLiteral("BTEXT0=Digi, gateway")});
   ASSERT_EQ(set.exitCode, 0) << set.err;
@@ -157,7 +157,7 @@ TEST_F(HeadlessProgramTest, SetWritesKeysThatGetShowsAndUnknownKeysExitWithTwo) 
 // WIDEn-N is off at start, so nothing is digipeated; after --set and SIGHUP
 // the station follows the new setting without a restart. The frames differ,
 // so none of them is a duplicate of one heard before.
-TEST_F(HeadlessProgramTest, SighupMakesTheRunningStationReadItsPortSettingsAgain) {
+TEST_F(OperatorCommandsTest, SighupMakesTheRunningStationReadItsPortSettingsAgain) {
   std::string script;
   for (int i = 1; i <= 40; ++i) {
     script += "at " + std::to_string(i * 0.25) + " port 0 N0CALL-9>APRS,WIDE2-2:>hello " +
@@ -187,7 +187,7 @@ TEST_F(HeadlessProgramTest, SighupMakesTheRunningStationReadItsPortSettingsAgain
 // "ready" frame on the station's output says it has its ports.
 // Disabled until the beacon subsystem lands: the station's SendBeaconsNow is
 // still empty; the signal is wired and must not end the program.
-TEST_F(HeadlessProgramTest, DISABLED_Sigusr1SendsTheBeaconsNow) {
+TEST_F(OperatorCommandsTest, DISABLED_Sigusr1SendsTheBeaconsNow) {
   StartSimulator("at 0 port 0 N0CALL-9>APRS:>ready\n");
   ASSERT_EQ(Settings({QStringLiteral("--set"), QStringLiteral("MYCALL0=N0CALL-10"),
                       QStringLiteral("--set"), QStringLiteral("BTIME0=0"), QStringLiteral("--set"),
