@@ -10,7 +10,12 @@ struct CommandLine {
   bool headless = false;
   bool version = false;
   bool help = false;
+  bool helpSettings = false;
   std::optional<std::string> settingsFile;
+  // --set KEY=VALUE and --get KEY, in the order given: written or printed
+  // instead of running the station.
+  std::vector<std::string> sets;
+  std::vector<std::string> gets;
   std::string error;  // not empty when the arguments could not be read
 };
 

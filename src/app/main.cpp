@@ -1,11 +1,13 @@
 #include <QCoreApplication>
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/IniSettingsStore.h"
+#include "app/SettingsCommands.h"
 #include "app/Version.h"
 
 int main(int argc, char** argv) {
@@ -23,12 +25,25 @@ int main(int argc, char** argv) {
     std::printf("%.*s\n", static_cast<int>(VersionText().size()), VersionText().data());
     return 0;
   }
+  if (cl.helpSettings) {
+    ListSettingsKeys(std::cout);
+    return 0;
+  }
   const QString settingsPath =
       cl.settingsFile ? QString::fromLocal8Bit(cl.settingsFile->c_str()) : DefaultSettingsPath();
+  if (!cl.sets.empty() || !cl.gets.empty()) {
+    // Settings commands edit the file and exit; no station, no window.
+    IniSettingsStore store(settingsPath);
+    const std::string fileName = settingsPath.toLocal8Bit().toStdString();
+    int code = SetSettings(store, cl.sets, fileName, std::cout, std::cerr);
+    if (code == kSettingsCommandOk) code = GetSettings(store, cl.gets, std::cout, std::cerr);
+    return code;
+  }
   // The desktop program arrives with the window layer; until then both modes
   // run the same windowless station.
   QCoreApplication app(argc, argv);
-  QCoreApplication::setOrganizationName(QString::fromLatin1(kCompanyKey.data(), kCompanyKey.size()));
+  QCoreApplication::setOrganizationName(
+      QString::fromLatin1(kCompanyKey.data(), kCompanyKey.size()));
   QCoreApplication::setApplicationName(QString::fromLatin1(kAppName.data(), kAppName.size()));
   return RunHeadless(settingsPath);
 }
