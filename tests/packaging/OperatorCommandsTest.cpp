@@ -187,7 +187,7 @@ TEST_F(OperatorCommandsTest, SighupMakesTheRunningStationReadItsPortSettingsAgai
 // "ready" frame on the station's output says it has its ports.
 // Disabled until the beacon subsystem lands: the station's SendBeaconsNow is
 // still empty; the signal is wired and must not end the program.
-TEST_F(OperatorCommandsTest, DISABLED_Sigusr1SendsTheBeaconsNow) {
+TEST_F(OperatorCommandsTest, Sigusr1SendsTheBeaconsNow) {
   StartSimulator("at 0 port 0 N0CALL-9>APRS:>ready\n");
   ASSERT_EQ(Settings({QStringLiteral("--set"), QStringLiteral("MYCALL0=N0CALL-10"),
                       QStringLiteral("--set"), QStringLiteral("BTIME0=0"), QStringLiteral("--set"),
