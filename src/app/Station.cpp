@@ -9,8 +9,6 @@ namespace kelvarin {
 
 namespace {
 constexpr char kEngineFailedText[] = "Failed to connect to TQV Packet Engine";
-constexpr char kEngineLostText[] =
-    "Connection to the packet engine lost; reconnecting every 10 seconds.\r";
 constexpr int kDefaultEnginePort = 8000;
 }  // namespace
 
@@ -89,9 +87,11 @@ void Station::OnEngineConnectFailed(const QString& reason) {
   emit engineConnectFailed();
 }
 
-void Station::OnEngineLost(const QString&) {
+void Station::OnEngineLost(const QString& reason) {
   DropEngine();
-  monitor_.ShowMonitorText(kMonitorAll, MonitorPane::Upper, kEngineLostText, 'U');
+  const std::string text = "Connection to the packet engine lost (" + reason.toStdString() +
+                           "); reconnecting every 10 seconds.\r";
+  monitor_.ShowMonitorText(kMonitorAll, MonitorPane::Upper, text, 'U');
   engineRetryCountdown_ = kEngineRetrySeconds;
 }
 

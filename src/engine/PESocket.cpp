@@ -52,6 +52,14 @@ void PESocket::OnReadyRead() {
     const qint64 n = socket_.read(reinterpret_cast<char*>(chunk), kReadChunk);
     if (n <= 0) break;
     receiver_.Feed(std::span<const std::uint8_t>(chunk, static_cast<std::size_t>(n)), handler_);
+    if (receiver_.broken()) {
+      // Nothing after a garbled header can be trusted to be in step; a new
+      // connection starts the stream afresh.
+      closing_ = true;
+      socket_.abort();
+      emit lost(QStringLiteral("the packet engine sent a unit of impossible length"));
+      return;
+    }
   }
 }
 

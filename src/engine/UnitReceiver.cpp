@@ -14,13 +14,14 @@ constexpr std::int32_t kFirstInvalidPort = 250;
 }  // namespace
 
 void UnitReceiver::Feed(std::span<const std::uint8_t> chunk, UnitHandler& handler) {
+  if (broken_) return;
   std::size_t position = 0;
   // A header completed by the last bytes of a chunk may announce no data, so
   // the data step runs once more after the chunk is used up.
   while (position < chunk.size() || state_ == State::HaveHeader) {
     if (state_ != State::HaveHeader) {
       position += TakeHeaderBytes(chunk.subspan(position));
-      if (state_ != State::HaveHeader) break;
+      if (state_ != State::HaveHeader || broken_) break;
     }
     const std::size_t used = TakeDataBytes(chunk.subspan(position), handler);
     position += used;
@@ -43,6 +44,10 @@ std::size_t UnitReceiver::TakeHeaderBytes(std::span<const std::uint8_t> bytes) {
   dataFill_ = 0;
   // A unit too large for the data buffer cannot be handed out; dropping its
   // data as it arrives keeps every later unit in step.
+  if (unit_.header.dataLength > kMaxSkippableDataLength) {
+    broken_ = true;
+    return used;
+  }
   skipping_ = unit_.header.dataLength > kMaxReceiveDataLength;
   skipRemaining_ = skipping_ ? unit_.header.dataLength : 0;
   if (skipping_) ++oversizedUnits_;

@@ -25,7 +25,13 @@ class UnitHandler {
 // unit split anywhere comes out once, whole, when its last byte arrives, and
 // several units in one chunk come out in order. A unit announcing more data
 // than kMaxReceiveDataLength is skipped (its data is dropped as it arrives)
-// so the stream stays in step.
+// so the stream stays in step. A header announcing more than
+// kMaxSkippableDataLength cannot come from an engine in step with us (its
+// largest units are a few kilobytes, and dropping a megabyte to stay in step
+// is still cheap): the receiver then takes nothing more, and the
+// connection's owner starts over with a new connection.
+inline constexpr std::uint32_t kMaxSkippableDataLength = 1u << 20;
+
 class UnitReceiver {
  public:
   enum class State : std::uint8_t { ExpectHeader = 0, HaveHeader = 1, PartialHeader = 2 };
@@ -34,6 +40,9 @@ class UnitReceiver {
   State state() const;
   // Units skipped because their data did not fit.
   std::uint64_t oversizedUnits() const;
+  // The stream is out of step (see kMaxSkippableDataLength); Feed ignores
+  // everything from then on.
+  bool broken() const { return broken_; }
 
  private:
   // Returns how many bytes of `bytes` it used.
@@ -51,6 +60,7 @@ class UnitReceiver {
   // Data bytes of an oversized unit still to be dropped.
   std::uint32_t skipRemaining_ = 0;
   bool skipping_ = false;
+  bool broken_ = false;
   std::uint64_t oversizedUnits_ = 0;
 };
 

@@ -147,6 +147,46 @@ TEST_F(StationTest, ReconnectsAfterTheEngineGoesAwayAndKeepsItsPortRecords) {
   EXPECT_EQ(engine_.transmitted()[1].tnc2, "N0CALL-9>APRS,WIDE2-1:>second");
 }
 
+TEST_F(StationTest, GarbledUnitLengthStartsANewConnection) {
+  auto station = StartStation();
+  auto header = EncodeUnitHeader(0, 'K', "", "", 0xFFFFFFFFu);
+  engine_.SendToClients(header);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !station->hasEngineConnection(); }, kWaitMs));
+  EXPECT_TRUE(Shown("impossible length"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return engine_.clientCount() == 0; }, kWaitMs));
+  for (int i = 0; i < Station::kEngineRetrySeconds; ++i) station->Tick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return engine_.rawClientCount() == 1; }, kWaitMs));
+  engine_.Hear(0, "N0CALL-9>APRS,WIDE2-2:>good units again");
+  ASSERT_TRUE(WaitForTransmissions(1));
+  EXPECT_EQ(engine_.transmitted()[0].tnc2, "N0CALL-9>APRS,WIDE2-1:>good units again");
+}
+
+TEST_F(StationTest, HugePortListIsCutToTheTableBounds) {
+  auto station = StartStation();
+  std::string list = "500;";
+  for (int i = 0; i < 500; ++i) list += std::string(1000, static_cast<char>('A' + i % 26)) + ";";
+  auto unit = std::vector<std::uint8_t>();
+  const auto header = EncodeUnitHeader(0, 'G', "", "", static_cast<std::uint32_t>(list.size()));
+  unit.insert(unit.end(), header.begin(), header.end());
+  unit.insert(unit.end(), list.begin(), list.end());
+  engine_.SendToClients(unit);
+  engine_.Hear(0, "N0CALL-9>APRS,WIDE2-2:>still digipeating");
+  ASSERT_TRUE(WaitForTransmissions(1));
+  // A list over the 3000-byte unit limit is skipped whole; one that fits is
+  // cut to 100 ports of 179 characters.
+  EXPECT_EQ(station->core().ports().size(), 2u);
+  list = "500;";
+  for (int i = 0; i < 500; ++i) list += std::string(1, static_cast<char>('A' + i % 26)) + ";";
+  list.replace(4, 1, std::string(1000, 'Z'));
+  unit.clear();
+  const auto header2 = EncodeUnitHeader(0, 'G', "", "", static_cast<std::uint32_t>(list.size()));
+  unit.insert(unit.end(), header2.begin(), header2.end());
+  unit.insert(unit.end(), list.begin(), list.end());
+  engine_.SendToClients(unit);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return station->core().ports().size() == 100u; }, kWaitMs));
+  EXPECT_EQ(station->core().MonitorName(MonitorOfPort(0)), std::string(179, 'Z'));
+}
+
 TEST_F(StationTest, UserDisconnectIsNotFollowedByReconnects) {
   auto station = StartStation();
   station->ConnectEngine();  // the menu command while connected: disconnect

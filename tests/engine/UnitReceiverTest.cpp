@@ -157,6 +157,27 @@ TEST(UnitReceiver, SkipsAnOversizedUnitAndKeepsTheStreamInStep) {
   }
 }
 
+TEST(UnitReceiver, ImpossibleLengthStopsTheStreamInsteadOfSwallowingIt) {
+  // 0xFFFFFFFF cannot be skipped in step: the units after it would be lost in
+  // the 4 GB to drop. The receiver gives up on the stream at once instead.
+  const Bytes stream = Concat({
+      MakeUnit(0, 'K', "before"),
+      MakeUnitOfLength('K', 0xFFFFFFFFu),
+      MakeUnit(0, 'K', "after"),
+  });
+  UnitReceiver receiver;
+  RecordingUnitHandler handler;
+  FeedInChunks(receiver, stream, 10, handler);
+  ASSERT_EQ(handler.units.size(), 1u);
+  EXPECT_EQ(Text(handler.units[0]), "before");
+  EXPECT_TRUE(receiver.broken());
+
+  UnitReceiver largest;
+  RecordingUnitHandler none;
+  FeedInChunks(largest, MakeUnitOfLength('U', kMaxSkippableDataLength), 4096, none);
+  EXPECT_FALSE(largest.broken());
+}
+
 TEST(UnitReceiver, UnknownKindsAreConsumedWhole) {
   // 'H' and a 'K' with byte 5 set are handed out as what they are; the
   // dispatcher ignores them. What matters here is the unit after them.
