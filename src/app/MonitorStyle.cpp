@@ -4,16 +4,12 @@
 
 #include "app/ColorRef.h"
 #include "app/FontMapping.h"
+#include "app/MonitorSettings.h"
 #include "app/SettingsStore.h"
 
 namespace kelvarin {
 
 namespace {
-
-QColor ReadColor(const SettingsStore& store, std::string_view key, std::uint32_t def) {
-  const int stored = store.GetProfileInt(kSettingsSection, key, static_cast<int>(def));
-  return ColorFromColorRef(static_cast<std::uint32_t>(stored));
-}
 
 QFont ReadFont(const SettingsStore& store) {
   const auto bytes = store.GetProfileBinary(kSettingsSection, "MONITORTEXTFONT");
@@ -27,14 +23,13 @@ QFont ReadFont(const SettingsStore& store) {
 }  // namespace
 
 MonitorStyle LoadMonitorStyle(const SettingsStore& store) {
+  const MonitorSettings settings = LoadMonitorSettings(store);
   MonitorStyle style;
-  style.ownCall = store.GetProfileString(kSettingsSection, "MYCALL", "NOCALL");
-  if (style.ownCall.size() > kMaxOwnCallLength) style.ownCall.resize(kMaxOwnCallLength);
-  style.lineLimit =
-      store.GetProfileInt(kSettingsSection, "MONITORBUFFERLINES", kDefaultMonitorLines);
-  style.headerColor = ReadColor(store, "MONITORHEADCOLOR", kDefaultHeaderColorRef);
-  style.ownColor = ReadColor(store, "MONITORMYCOLOR", kDefaultOwnColorRef);
-  style.transmitColor = ReadColor(store, "MONITORTXCOLOR", kDefaultTransmitColorRef);
+  style.ownCall = settings.ownCall;
+  style.lineLimit = settings.lineLimit;
+  style.headerColor = ColorFromColorRef(settings.headColour);
+  style.ownColor = ColorFromColorRef(settings.ownColour);
+  style.transmitColor = ColorFromColorRef(settings.transmitColour);
   style.font = ReadFont(store);
   return style;
 }

@@ -9,7 +9,8 @@ namespace kelvarin {
 class SettingsStore;
 
 // What a monitor pane reads from the settings when it is made, and never
-// again: later changes show in panes made afterwards.
+// again: later changes show in panes made afterwards. The keys and defaults
+// are MonitorSettings'; this adds the font and turns colours into QColor.
 struct MonitorStyle {
   std::string ownCall;
   int lineLimit = 0;
@@ -18,12 +19,6 @@ struct MonitorStyle {
   QColor transmitColor;
   QFont font;
 };
-
-inline constexpr int kDefaultMonitorLines = 1000;
-inline constexpr std::uint32_t kDefaultHeaderColorRef = 0xFF0000;    // blue
-inline constexpr std::uint32_t kDefaultOwnColorRef = 0x808000;       // teal
-inline constexpr std::uint32_t kDefaultTransmitColorRef = 0x0000FF;  // red
-inline constexpr std::size_t kMaxOwnCallLength = 299;
 
 MonitorStyle LoadMonitorStyle(const SettingsStore& store);
 

@@ -4,12 +4,9 @@
 #include <string_view>
 
 #include "app/MonitorStyle.h"
+#include "app/MonitorText.h"
 
 namespace kelvarin {
-
-// Texts shorter or longer than these are not shown at all.
-inline constexpr std::size_t kMinMonitorText = 10;
-inline constexpr std::size_t kMaxMonitorText = 3000;
 
 // One monitor pane: read-only text, coloured by kind. Its style (own call,
 // colours, font, line limit) is fixed when it is made.
@@ -30,6 +27,7 @@ class MonitorTerminal : public QPlainTextEdit {
 
  private:
   void Append(const QString& text, const QColor& color);
+  const QColor& ColorOf(MonitorColourRole role) const;
 
   MonitorStyle style_;
   QColor normalColor_;
