@@ -27,7 +27,11 @@ int RunDesktop(const QString& settingsPath) {
   // A terminal's Ctrl-C or a service manager's SIGTERM closes the window the
   // ordinary way, so the shutdown is the same as from the menu.
   SignalWatcher watcher;
-  QObject::connect(&watcher, &SignalWatcher::terminateRequested, &frame, &QWidget::close);
+  // Quitting also ends a box that may be open (the retry box answers No).
+  QObject::connect(&watcher, &SignalWatcher::terminateRequested, &frame, [&frame] {
+    frame.close();
+    QApplication::quit();
+  });
   QObject::connect(&watcher, &SignalWatcher::beaconRequested, &frame,
                    [&frame] { frame.station().SendBeaconsNow(); });
   return QApplication::exec();
