@@ -41,7 +41,8 @@ double ResidentMegabytes() {
 std::string HeardText(int port, int n) {
   return " " + std::to_string(port + 1) + ":Fm N0CALL-" + std::to_string(n % 16) +
          " To APRS Via WIDE1-1,WIDE2-2 <UI pid=F0 Len=38 >[12:34:56]\r"
-         "!4903.50N/07201.75W-Test station " + std::to_string(n) + "\r";
+         "!4903.50N/07201.75W-Test station " +
+         std::to_string(n) + "\r";
 }
 std::string SentText(int port, int n) {
   return " " + std::to_string(port + 1) + ":Fm N0CALL-" + std::to_string(n % 16) +
@@ -77,8 +78,8 @@ void BM_MonitorsAtLineLimit(benchmark::State& state) {
     ++n;
   }
   QApplication::processEvents();
-  state.counters["frames"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                benchmark::Counter::kIsRate);
+  state.counters["frames"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["rss_MB"] = ResidentMegabytes();
 }
 BENCHMARK(BM_MonitorsAtLineLimit)->Unit(benchmark::kMicrosecond);
