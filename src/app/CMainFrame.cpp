@@ -24,15 +24,6 @@ namespace {
 
 constexpr char kEngineRetryText[] = "Failed to connect to TQV Packet Engine\nTry again?";
 
-// The port descriptions of the engine's last port list, index = port number.
-std::vector<std::string> PortNames(const StationCore& core) {
-  std::vector<std::string> names;
-  for (int port = 0; port < core.portCount(); ++port) {
-    names.push_back(core.MonitorName(MonitorOfPort(port)));
-  }
-  return names;
-}
-
 }  // namespace
 
 CMainFrame::CMainFrame(SettingsStore& store, Clock& clock, const CKelvarinApp& app, QWidget* parent)
@@ -148,7 +139,7 @@ void CMainFrame::ShowEngineRetryBox() {
 }
 
 void CMainFrame::OnPortsChanged(int firstNewPort) {
-  monitors_->AddPortMonitors(PortNames(station_->core()), firstNewPort);
+  monitors_->AddPortMonitors(station_->core().portNames().descriptions, firstNewPort);
 }
 
 void CMainFrame::OnConnectAprsServer() {
