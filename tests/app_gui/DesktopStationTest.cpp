@@ -77,9 +77,7 @@ TEST_F(DesktopStationTest, PortListMakesTabsAndTrafficReachesItsMonitors) {
   EXPECT_EQ(monitors.currentMonitor(), monitors.monitor(3));
 }
 
-// Disabled until the station core sends beacons (StationCore::SendBeaconsNow
-// is still empty); enable it with that change.
-TEST_F(DesktopStationTest, DISABLED_SendBeaconReachesTheEngine) {
+TEST_F(DesktopStationTest, SendBeaconReachesTheEngine) {
   store.WriteProfileString(kSettingsSection, "BTEXT0", ">Kelvarin test beacon");
   frame->station().ReloadSettings();
   const std::size_t before = engine.transmitted().size();
