@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,6 +25,20 @@ namespace kelvarin {
 namespace {
 
 constexpr char kEngineRetryText[] = "Failed to connect to TQV Packet Engine\nTry again?";
+
+// help/index.html below the current directory; when there is none there (the
+// program started from the home directory), the copy beside the program or
+// the installed one.
+QString HelpPagePath() {
+  const QString page = QStringLiteral("help/index.html");
+  const QString appDir = QCoreApplication::applicationDirPath();
+  const QString candidates[] = {QDir::current().filePath(page), QDir(appDir).filePath(page),
+                                QDir(appDir).filePath(QStringLiteral("../share/kelvarin/") + page)};
+  for (const QString& path : candidates) {
+    if (QFileInfo::exists(path)) return QDir::cleanPath(path);
+  }
+  return candidates[0];
+}
 
 }  // namespace
 
@@ -153,7 +169,7 @@ void CMainFrame::OnConnectAprsServer() {
 
 void CMainFrame::OnHelp() {
   // The result is not looked at: a desktop without a browser shows nothing.
-  openUrl_(QUrl::fromLocalFile(QDir::current().filePath(QStringLiteral("help/index.html"))));
+  openUrl_(QUrl::fromLocalFile(HelpPagePath()));
 }
 
 QMenu* CMainFrame::createPopupMenu() {
