@@ -1,10 +1,13 @@
+#include <QApplication>
 #include <QCoreApplication>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/CKelvarinApp.h"
 #include "app/CommandLine.h"
+#include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/IniSettingsStore.h"
 #include "app/SettingsCommands.h"
@@ -39,11 +42,12 @@ int main(int argc, char** argv) {
     if (code == kSettingsCommandOk) code = GetSettings(store, cl.gets, std::cout, std::cerr);
     return code;
   }
-  // The desktop program arrives with the window layer; until then both modes
-  // run the same windowless station.
+  if (!cl.headless) {
+    QApplication app(argc, argv);
+    CKelvarinApp::SetCompanyKey();
+    return RunDesktop(settingsPath);
+  }
   QCoreApplication app(argc, argv);
-  QCoreApplication::setOrganizationName(
-      QString::fromLatin1(kCompanyKey.data(), kCompanyKey.size()));
-  QCoreApplication::setApplicationName(QString::fromLatin1(kAppName.data(), kAppName.size()));
+  CKelvarinApp::SetCompanyKey();
   return RunHeadless(settingsPath);
 }

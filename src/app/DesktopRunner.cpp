@@ -1,0 +1,40 @@
+#include "app/DesktopRunner.h"
+
+#include <QApplication>
+
+#include "app/CKelvarinApp.h"
+#include "app/CMainFrame.h"
+#include "app/IniSettingsStore.h"
+#include "app/SignalWatcher.h"
+#include "app/SplashWindow.h"
+#include "app/Station.h"
+#include "app/SystemClock.h"
+
+namespace kelvarin {
+
+int RunDesktop(const QString& settingsPath) {
+  CKelvarinApp app;
+  CKelvarinApp::SetCompanyKey();
+  IniSettingsStore store(settingsPath);
+  SystemClock clock;
+
+  // The splash shows itself for five seconds; start-up does not wait.
+  ShowSplash(app.version());
+  CMainFrame frame(store, clock, app);
+  frame.Start();
+  frame.show();
+
+  // A terminal's Ctrl-C or a service manager's SIGTERM closes the window the
+  // ordinary way, so the shutdown is the same as from the menu.
+  SignalWatcher watcher;
+  // Quitting also ends a box that may be open (the retry box answers No).
+  QObject::connect(&watcher, &SignalWatcher::terminateRequested, &frame, [&frame] {
+    frame.close();
+    QApplication::quit();
+  });
+  QObject::connect(&watcher, &SignalWatcher::beaconRequested, &frame,
+                   [&frame] { frame.station().SendBeaconsNow(); });
+  return QApplication::exec();
+}
+
+}  // namespace kelvarin

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QUrl>
+#include <functional>
+
+class QWidget;
+
+namespace kelvarin {
+
+// Where "Send Report..." mails go.
+inline constexpr char kSupportAddress[] = "kelvarin-support@brevasoft.com";
+
+// Opens a URL with the desktop's handler; true when one took it.
+using UrlOpener = std::function<bool(const QUrl&)>;
+UrlOpener DesktopUrlOpener();
+
+// mailto: the support address, subject "Kelvarin Report", no text.
+QUrl ReportMailUrl();
+
+// "Send Report...": the user's mail program opens the report for editing.
+// When no program takes it, "Failed to Send Mail !" says so.
+void SendReport(QWidget* parent, const UrlOpener& open);
+
+}  // namespace kelvarin

@@ -1,0 +1,48 @@
+// kelvarin-screenshot: runs the desktop window against a packet engine for a
+// few seconds and saves a picture of it, for the README. It uses the same
+// main window as the program; run it under the offscreen platform.
+//   kelvarin-screenshot --settings FILE --out PNG [--seconds N] [--tab N]
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+#include <cstdio>
+
+#include "app/CKelvarinApp.h"
+#include "app/CMainFrame.h"
+#include "app/IniSettingsStore.h"
+#include "app/MonitorArea.h"
+#include "app/SystemClock.h"
+#include "app/TabMfcSDI.h"
+
+int main(int argc, char** argv) {
+  using namespace kelvarin;
+  QApplication qapp(argc, argv);
+  QCommandLineParser parser;
+  parser.addOption({"settings", "Settings file.", "FILE"});
+  parser.addOption({"out", "Picture to write.", "PNG"});
+  parser.addOption({"seconds", "How long to run first.", "N", "8"});
+  parser.addOption({"tab", "Tab to show.", "N", "0"});
+  parser.process(qapp);
+  if (!parser.isSet("settings") || !parser.isSet("out")) {
+    std::fputs("kelvarin-screenshot: --settings and --out are needed\n", stderr);
+    return 2;
+  }
+  CKelvarinApp app;
+  CKelvarinApp::SetCompanyKey();
+  IniSettingsStore store(parser.value("settings"));
+  SystemClock clock;
+  CMainFrame frame(store, clock, app);
+  frame.resize(960, 640);
+  frame.show();
+  frame.Start();
+  int code = 1;
+  QTimer::singleShot(parser.value("seconds").toInt() * 1000, &frame, [&] {
+    frame.monitors().tabs().setCurrentIndex(parser.value("tab").toInt());
+    QApplication::processEvents();
+    code = frame.grab().save(parser.value("out")) ? 0 : 1;
+    frame.close();
+    QApplication::quit();
+  });
+  QApplication::exec();
+  return code;
+}
