@@ -51,6 +51,7 @@ void Station::ConnectEngine() {
 
 void Station::StartEngineConnect() {
   engineRetryCountdown_ = 0;
+  automaticAttempt_ = false;
   engine_ = std::make_unique<PESocket>(core_);
   connect(engine_.get(), &PESocket::connected, this, [this] { core_.SetEngine(engine_.get()); });
   connect(engine_.get(), &PESocket::connectFailed, this, &Station::OnEngineConnectFailed);
@@ -79,6 +80,15 @@ void Station::DisconnectEngine() {
 
 void Station::OnEngineConnectFailed(const QString& reason) {
   DropEngine();
+  // A reconnect that the countdown started (after a lost connection) is
+  // retried quietly again: the retry box is only for connects the user or
+  // start-up asked for.
+  if (automaticAttempt_ && policy_ == ConnectFailurePolicy::AskUser) {
+    automaticAttempt_ = false;
+    engineRetryCountdown_ = kEngineRetrySeconds;
+    return;
+  }
+  automaticAttempt_ = false;
   if (policy_ == ConnectFailurePolicy::RetryQuietly) {
     std::fprintf(stderr, "%s (%s); retrying in %d seconds\n", kEngineFailedText,
                  reason.toLocal8Bit().constData(), kEngineRetrySeconds);
@@ -116,7 +126,10 @@ void Station::ReloadSettings() { core_.ReloadSettings(); }
 void Station::Tick() {
   core_.Tick();
   aprs_.SecondTick();
-  if (engineRetryCountdown_ > 0 && --engineRetryCountdown_ == 0 && !engine_) StartEngineConnect();
+  if (engineRetryCountdown_ > 0 && --engineRetryCountdown_ == 0 && !engine_) {
+    StartEngineConnect();
+    automaticAttempt_ = true;
+  }
 }
 
 }  // namespace kelvarin

@@ -83,6 +83,9 @@ class Station : public QObject {
   AprsServerLink aprs_;
   QTimer timer_;
   int engineRetryCountdown_ = 0;  // 0: no automatic reconnect pending
+  // The running connect was started by the countdown, not by the user or
+  // start-up: its failure is retried quietly again, never asked about.
+  bool automaticAttempt_ = false;
 };
 
 }  // namespace kelvarin

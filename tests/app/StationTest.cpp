@@ -198,6 +198,26 @@ TEST_F(StationTest, UserDisconnectIsNotFollowedByReconnects) {
   EXPECT_FALSE(station->hasEngineConnection());
 }
 
+TEST_F(StationTest, ReconnectsAfterALossNeverAskTheUser) {
+  Station station(store_, monitor_, clock_, Station::ConnectFailurePolicy::AskUser);
+  int asked = 0;
+  QObject::connect(&station, &Station::engineConnectFailed, [&] { ++asked; });
+  station.Start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return engine_.rawClientCount() == 1; }, kWaitMs));
+  const quint16 port = engine_.serverPort();
+  engine_.Close();  // the engine goes away and stays away for two rounds
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !station.hasEngineConnection(); }, kWaitMs));
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < Station::kEngineRetrySeconds; ++i) station.Tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !station.hasEngineConnection(); }, kWaitMs));
+    QTest::qWait(20);
+  }
+  EXPECT_EQ(asked, 0);
+  ASSERT_TRUE(engine_.Listen(port));
+  for (int i = 0; i < Station::kEngineRetrySeconds; ++i) station.Tick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return engine_.rawClientCount() == 1; }, kWaitMs));
+}
+
 TEST_F(StationTest, HeadlessRetriesAFailedConnectEveryTenSeconds) {
   const quint16 port = engine_.serverPort();
   engine_.Close();
