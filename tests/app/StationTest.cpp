@@ -12,6 +12,7 @@
 #include "app/Station.h"
 #include "sim/SimEngine.h"
 #include "support/Recorders.h"
+#include "support/TestApp.h"
 
 namespace kelvarin {
 namespace {
@@ -21,18 +22,10 @@ using sim::Transmission;
 
 constexpr int kWaitMs = 5000;
 
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "app_station_tests";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
-
 class StationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
+    test::TestApp();
     engine_.AddPort("Port1 first radio");
     engine_.AddPort("Port2 second radio");
     ASSERT_TRUE(engine_.Listen(0));

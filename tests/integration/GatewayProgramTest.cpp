@@ -13,28 +13,15 @@
 
 #include "sim/AprsIsServer.h"
 #include "sim/SimEngine.h"
+#include "support/TestApp.h"
 
 namespace kelvarin {
 namespace {
 
 constexpr int kWaitMs = 10000;
 
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "gateway_program_tests";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
-
-QString KelvarinBinary() {
-  QString dir = QString::fromLocal8Bit(qgetenv("KELVARIN_BIN"));
-  if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
-  return dir + QStringLiteral("/kelvarin");
-}
-
 TEST(GatewayProgramTest, GatesBothWaysBetweenTheEngineAndTheServer) {
-  App();
+  test::TestApp();
   sim::SimEngine engine;
   engine.AddPort("Port1 simulated radio");
   ASSERT_TRUE(engine.Listen(0));
@@ -63,7 +50,7 @@ TEST(GatewayProgramTest, GatesBothWaysBetweenTheEngineAndTheServer) {
   file.close();
 
   QProcess kelvarin;
-  kelvarin.start(KelvarinBinary(),
+  kelvarin.start(test::KelvarinBinary(),
                  {QStringLiteral("--headless"), QStringLiteral("--settings"), settings});
   ASSERT_TRUE(
       QTest::qWaitFor([&] { return engine.rawClientCount() == 1 && !login.isEmpty(); }, kWaitMs));

@@ -14,27 +14,12 @@
 
 #include "integration/direwolf/DireWolf.h"
 #include "sim/SimEngine.h"
+#include "support/TestApp.h"
 
 namespace kelvarin {
 namespace {
 
 constexpr int kWaitMs = 10000;
-
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "headless_program_tests";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
-
-// ctest names the folder of the built programs; run by hand, the test finds
-// it beside its own folder (build/tests and build/bin).
-QString KelvarinBinary() {
-  QString dir = QString::fromLocal8Bit(qgetenv("KELVARIN_BIN"));
-  if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
-  return dir + QStringLiteral("/kelvarin");
-}
 
 // A settings file with a WIDEn-N digipeater on port 0 talking to `enginePort`.
 QString WriteSettings(const QTemporaryDir& dir, quint16 enginePort) {
@@ -51,7 +36,7 @@ QString WriteSettings(const QTemporaryDir& dir, quint16 enginePort) {
 class HeadlessProgram {
  public:
   explicit HeadlessProgram(const QString& settings) {
-    process_.setProgram(KelvarinBinary());
+    process_.setProgram(test::KelvarinBinary());
     process_.setArguments({QStringLiteral("--headless"), QStringLiteral("--settings"), settings});
     process_.start();
   }
@@ -87,7 +72,7 @@ class HeadlessProgram {
 };
 
 TEST(HeadlessProgramTest, DigipeatsThroughTheSimulatorAndStopsOnSigterm) {
-  App();
+  test::TestApp();
   sim::SimEngine engine;
   engine.AddPort("Port1 simulated radio");
   ASSERT_TRUE(engine.Listen(0));
@@ -110,7 +95,7 @@ TEST(HeadlessProgramTest, DigipeatsThroughTheSimulatorAndStopsOnSigterm) {
 }
 
 TEST(HeadlessProgramTest, RetriesQuietlyWhileTheEngineIsAway) {
-  App();
+  test::TestApp();
   QTemporaryDir dir;
   sim::SimEngine probe;
   ASSERT_TRUE(probe.Listen(0));
@@ -134,7 +119,7 @@ TEST(HeadlessProgramTest, RetriesQuietlyWhileTheEngineIsAway) {
 }
 
 TEST(HeadlessProgramTest, DigipeatsAFrameHeardByARealDireWolf) {
-  App();
+  test::TestApp();
   if (const QString missing = test::DireWolf::MissingTools(); !missing.isEmpty())
     GTEST_SKIP() << missing.toStdString();
   test::DireWolf direwolf;
