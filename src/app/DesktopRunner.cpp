@@ -9,6 +9,8 @@
 #include "app/SplashWindow.h"
 #include "app/Station.h"
 #include "app/SystemClock.h"
+#include "app/properties/DlgGateWay.h"
+#include "app/properties/PropertiesSheet.h"
 
 namespace kelvarin {
 
@@ -21,6 +23,16 @@ int RunDesktop(const QString& settingsPath) {
   // The splash shows itself for five seconds; start-up does not wait.
   ShowSplash(app.version());
   CMainFrame frame(store, clock, app);
+  // The property sheet shows a page group per port record; the frame reloads
+  // the station's settings once the sheet is closed.
+  frame.SetPropertySheet([&store, &frame](QWidget* parent) {
+    const StationCore& core = frame.station().core();
+    std::vector<std::string> ports;
+    for (std::size_t i = 0; i < core.ports().size(); ++i)
+      ports.push_back(core.MonitorName(MonitorOfPort(static_cast<int>(i))));
+    OpenProperties(parent, store, ports, {});
+  });
+  frame.SetServerDialog([&store](QWidget* parent) { return RunServerDialog(parent, store); });
   frame.Start();
   frame.show();
 
