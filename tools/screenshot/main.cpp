@@ -2,6 +2,9 @@
 // few seconds and saves a picture of it, for the README. It uses the same
 // main window as the program; run it under the offscreen platform.
 //   kelvarin-screenshot --settings FILE --out PNG [--seconds N] [--tab N]
+//                       [--page TITLE --page-out PNG]...
+// With --page, the property sheet is opened on that page ("Monitor",
+// "Port1::Digi") and a picture of it goes to the matching --page-out.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
@@ -12,7 +15,9 @@
 #include "app/IniSettingsStore.h"
 #include "app/MonitorArea.h"
 #include "app/SystemClock.h"
+#include "app/Station.h"
 #include "app/TabMfcSDI.h"
+#include "app/properties/PropertiesSheet.h"
 
 int main(int argc, char** argv) {
   using namespace kelvarin;
@@ -22,6 +27,8 @@ int main(int argc, char** argv) {
   parser.addOption({"out", "Picture to write.", "PNG"});
   parser.addOption({"seconds", "How long to run first.", "N", "8"});
   parser.addOption({"tab", "Tab to show.", "N", "0"});
+  parser.addOption({"page", "Property page to picture.", "TITLE"});
+  parser.addOption({"page-out", "Picture of that page.", "PNG"});
   parser.process(qapp);
   if (!parser.isSet("settings") || !parser.isSet("out")) {
     std::fputs("kelvarin-screenshot: --settings and --out are needed\n", stderr);
@@ -40,6 +47,19 @@ int main(int argc, char** argv) {
     frame.monitors().tabs().setCurrentIndex(parser.value("tab").toInt());
     QApplication::processEvents();
     code = frame.grab().save(parser.value("out")) ? 0 : 1;
+    const QStringList pages = parser.values("page");
+    const QStringList pageOuts = parser.values("page-out");
+    std::vector<std::string> ports;
+    for (std::size_t i = 0; i < frame.station().core().ports().size(); ++i)
+      ports.push_back(frame.station().core().MonitorName(MonitorOfPort(static_cast<int>(i))));
+    for (qsizetype i = 0; i < pages.size() && i < pageOuts.size(); ++i) {
+      PropertiesSheet sheet(store, ports, &frame);
+      sheet.show();
+      if (!sheet.SelectTitle(pages[i])) code = 1;
+      QApplication::processEvents();
+      if (!sheet.grab().save(pageOuts[i])) code = 1;
+      sheet.reject();
+    }
     frame.close();
     QApplication::quit();
   });
