@@ -150,3 +150,23 @@ write("fuzz_ini_settings", "as-written",
       "[General]\nversion=3\n\n[SETTINGS]\nMYCALL0=N0CALL-10\nVIAPATH0=\"WIDE1-1,WIDE2-2\"\n"
       "XPATHS_RP0-0=@ByteArray(\\xff\\xff\\xff\\xff\\x1\\0\\0\\0)\nBTEXT0=@@at\\t\\\"q\\\"\\x263a\\0101\n"
       "[MainWindow]\nstate=@ByteArray(\\0\\0\\0\\xff)\nsize=@Size(640 480)\n")
+
+# The masked edit field: a mask, then key steps (type, Delete, Backspace, paste).
+LAT = "[NS] [0-9][0-9]\xb0[0-9][0-9].[0-9][0-9]'"
+LON = "[WE] [0-9][0-9][0-9]\xb0[0-9][0-9].[0-9][0-9]'"
+
+
+def steps(*items):
+    out = b""
+    for op, c, p in items:
+        out += bytes([op, ord(c) if isinstance(c, str) else c, p])
+    return out
+
+
+write("fuzz_mask_model", "latitude",
+      LAT.encode("latin-1") + b"\n" + steps((3, 0, 0)) + b""
+      + steps((0, "N", 0), (0, "4", 2), (0, "x", 3), (1, 0, 2), (2, 0, 5), (0, "9", 12)))
+write("fuzz_mask_model", "longitude-paste",
+      LON.encode("latin-1") + b"\n" + bytes([3, 12, 0]) + "E 072\xb001.75'".encode("latin-1")
+      + steps((2, 0, 12), (0, "W", 0), (1, 0, 0)))
+write("fuzz_mask_model", "ranges", b"[A-C][-z][a-][0-9a-f]x\n" + steps((0, "B", 0), (0, "q", 1), (0, "e", 3)))
