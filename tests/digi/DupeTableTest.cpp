@@ -56,7 +56,7 @@ TEST(DupeTable, MostNegativeDupeTimeIsRemovedAtTheNextTick) {
   port.dupeTime = std::numeric_limits<std::int32_t>::min();
   EXPECT_FALSE(IsDuplicate(port, 7));
   EXPECT_TRUE(IsDuplicate(port, 7));
-  PortSecondTick(port);
+  AgeDuplicates(port);
   EXPECT_TRUE(port.dupeTable.empty());
 }
 
