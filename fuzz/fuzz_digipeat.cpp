@@ -8,7 +8,7 @@
 // opcode byte, a 2-byte little-endian length and that many payload bytes:
 //   0 heard frame: port byte, raw frame
 //   1 own transmission: port byte, then callFrom NUL callTo NUL monitor text
-//   2 one second passes on every port
+//   2 one second passes on every port (duplicates age, beacons fall due)
 //   3 the property sheet closes: every port loads its settings again
 
 #include <array>
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case kTick:
-        for (PortRecord& p : ports) PortSecondTick(p);
+        for (PortRecord& p : ports) PortSecondTick(p, store, &sender);
         break;
       case kReload:
         for (PortRecord& p : ports) LoadPortRecord(p, store);

@@ -117,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(whole.state() == chunked.state());
   FUZZ_CHECK(whole.oversizedUnits() == chunked.oversizedUnits());
+  FUZZ_CHECK(whole.broken() == chunked.broken());
 
   FUZZ_CHECK(station.portNames().count() <= kMaxPorts);
   FUZZ_CHECK(station.ports().size() <= static_cast<std::size_t>(kMaxPorts));
