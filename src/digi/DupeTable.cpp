@@ -73,7 +73,11 @@ void NoteOwnTransmission(std::span<PortRecord> ports, std::string_view text, int
 void AgeDuplicates(PortRecord& port) {
   // Every entry is aged before any is removed, so an entry that moves up
   // into a removed one's place is not skipped in this tick.
-  for (DupeEntry& entry : port.dupeTable) --entry.remaining;
+  // An entry already at 0 or below (a dupe time stored as 0 or negative) is
+  // only removed: counting it down could run past the smallest integer.
+  for (DupeEntry& entry : port.dupeTable) {
+    if (entry.remaining > 0) --entry.remaining;
+  }
   std::erase_if(port.dupeTable, [](const DupeEntry& entry) { return entry.remaining <= 0; });
 }
 

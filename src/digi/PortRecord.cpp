@@ -17,8 +17,8 @@ std::string Cut(std::string text, std::size_t limit) {
 }
 
 // A stored count below zero means no entries.
-int ReadCount(const SettingsStore& store, const std::string& key) {
-  return std::max(0, store.GetProfileInt(kSettingsSection, key, 0));
+int ReadCount(const SettingsStore& store, const std::string& key, int limit) {
+  return std::clamp(store.GetProfileInt(kSettingsSection, key, 0), 0, limit);
 }
 
 bool ReadFlag(const SettingsStore& store, std::string_view name, int port, int def) {
@@ -86,7 +86,7 @@ void LoadDigiSettings(PortRecord& port, const SettingsStore& store) {
   port.dupeTime = store.GetProfileInt(kSettingsSection, PortKey("DUPETIME", n), 20);
 
   port.aliases.clear();
-  const int aliasCount = ReadCount(store, PortKey("ALIAS", n));
+  const int aliasCount = ReadCount(store, PortKey("ALIAS", n), kMaxAliases);
   for (int i = 0; i < aliasCount; ++i) {
     port.aliases.push_back(
         Cut(store.GetProfileString(kSettingsSection, AliasKey(n, i), ""), kMaxAliasLength));
@@ -101,7 +101,7 @@ void LoadCrossPortSettings(PortRecord& port, const SettingsStore& store) {
   const int n = port.portIndex;
   port.crossPaths.clear();
   port.crossPortCount = 0;
-  const int count = ReadCount(store, PortKey("XPATHS_COUNT", n));
+  const int count = ReadCount(store, PortKey("XPATHS_COUNT", n), kMaxCrossPortEntries);
   for (int i = 0; i < count; ++i) {
     CrossPortEntry entry;
     entry.call =

@@ -16,6 +16,10 @@ class SettingsStore;
 inline constexpr std::size_t kMaxMyCallLength = 19;
 inline constexpr std::size_t kMaxAliasLength = 99;
 inline constexpr std::size_t kMaxCrossCallLength = 11;
+// A hand-edited ALIASn or XPATHS_COUNTn beyond these is read as this many
+// entries, so a stray number cannot make a load read the store for ever.
+inline constexpr int kMaxAliases = 1000;
+inline constexpr int kMaxCrossPortEntries = 1000;
 
 // A cross-port entry: frames taken under `call` also go out on the selected
 // ports. Position j of `ports` holds j when port j is selected, -1 when not.

@@ -32,8 +32,10 @@ std::uint32_t GetLe32(const std::uint8_t* in) {
 // The field always keeps room for its terminator, so a call that is too long
 // is cut rather than allowed to run into the next field.
 void PutCall(std::uint8_t* field, std::string_view call) {
+  // std::copy_n, not memcpy: an empty view may hold a null pointer, which
+  // memcpy must not be given even for zero bytes.
   const std::size_t length = std::min(call.size(), kMaxUnitCallLength);
-  std::memcpy(field, call.data(), length);
+  std::copy_n(call.data(), length, field);
 }
 
 std::string GetCall(const std::uint8_t* field) {

@@ -45,7 +45,9 @@ std::size_t UnitReceiver::TakeHeaderBytes(std::span<const std::uint8_t> bytes) {
   // A unit too large for the data buffer cannot be handed out; dropping its
   // data as it arrives keeps every later unit in step.
   if (unit_.header.dataLength > kMaxSkippableDataLength) {
+    // Nothing is pending any more, however the header arrived.
     broken_ = true;
+    state_ = State::ExpectHeader;
     return used;
   }
   skipping_ = unit_.header.dataLength > kMaxReceiveDataLength;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,17 @@ TEST(DupeTable, ZeroDupeTimeStillHoldsUntilTheNextTick) {
   EXPECT_FALSE(IsDuplicate(port, 7));
   EXPECT_TRUE(IsDuplicate(port, 7));
   PortSecondTick(port, kNoSettings, nullptr);
+  EXPECT_TRUE(port.dupeTable.empty());
+}
+
+// A hand-edited DUPETIME of the smallest integer gives an entry that is
+// simply gone at the next tick; it is never counted below that value.
+TEST(DupeTable, MostNegativeDupeTimeIsRemovedAtTheNextTick) {
+  PortRecord port;
+  port.dupeTime = std::numeric_limits<std::int32_t>::min();
+  EXPECT_FALSE(IsDuplicate(port, 7));
+  EXPECT_TRUE(IsDuplicate(port, 7));
+  AgeDuplicates(port);
   EXPECT_TRUE(port.dupeTable.empty());
 }
 

@@ -117,6 +117,19 @@ TEST(PortRecordLoad, ListsTakeTheirCountsAsStored) {
   EXPECT_TRUE(port.crossPaths.empty());
 }
 
+// A count typed into the settings file by hand is held to the list limits,
+// so loading stays quick whatever number stands there.
+TEST(PortRecordLoad, HugeCountsReadAsTheListLimits) {
+  MemorySettingsStore store;
+  Put(store, "ALIAS0", 1000000);
+  Put(store, "ALIAS0-0", "ONE");
+  Put(store, "XPATHS_COUNT0", 1000000);
+  const PortRecord port = CreatePortRecord(store, 0);
+  ASSERT_EQ(port.aliases.size(), static_cast<std::size_t>(kMaxAliases));
+  EXPECT_EQ(port.aliases[0], "ONE");
+  EXPECT_EQ(port.crossPaths.size(), static_cast<std::size_t>(kMaxCrossPortEntries));
+}
+
 TEST(PortRecordLoad, LongTextsAreCutAndOddSelectionBytesIgnored) {
   MemorySettingsStore store;
   Put(store, "MYCALL0", std::string(25, 'C'));

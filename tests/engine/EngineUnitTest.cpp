@@ -54,6 +54,13 @@ TEST(EngineUnitHeader, CallsNeverRunIntoTheNextField) {
   EXPECT_EQ(sent[18], 'A');
 }
 
+// A default view has no characters and a null pointer; the sanitizer build
+// (make test-asan) catches a copy that hands that pointer to memcpy.
+TEST(EngineUnitHeader, EmptyViewsGiveEmptyCallFields) {
+  const auto bytes = EncodeUnitHeader(0, 'G', std::string_view{}, std::string_view{}, 0);
+  for (std::size_t i = 8; i < 28; ++i) EXPECT_EQ(bytes[i], 0) << "byte " << i;
+}
+
 struct RequestCase {
   const char* name;
   std::vector<std::uint8_t> (*build)();

@@ -178,6 +178,21 @@ TEST(UnitReceiver, ImpossibleLengthStopsTheStreamInsteadOfSwallowingIt) {
   EXPECT_FALSE(largest.broken());
 }
 
+// Found by fuzzing: a header announcing an impossible length left the
+// state at PartialHeader when the header had come in pieces.
+TEST(UnitReceiver, StateAfterAnImpossibleLengthDoesNotDependOnChunking) {
+  const auto header = EncodeUnitHeader(0, 'K', "", "", 0xFFFFFFFFu);
+  const Bytes stream(header.begin(), header.end());
+  for (std::size_t chunkSize : {std::size_t{1}, std::size_t{7}, kUnitHeaderSize}) {
+    SCOPED_TRACE(chunkSize);
+    UnitReceiver receiver;
+    RecordingUnitHandler handler;
+    FeedInChunks(receiver, stream, chunkSize, handler);
+    EXPECT_TRUE(receiver.broken());
+    EXPECT_EQ(receiver.state(), UnitReceiver::State::ExpectHeader);
+  }
+}
+
 TEST(UnitReceiver, UnknownKindsAreConsumedWhole) {
   // 'H' and a 'K' with byte 5 set are handed out as what they are; the
   // dispatcher ignores them. What matters here is the unit after them.
