@@ -30,6 +30,12 @@ Bytes MakeUnitOfLength(char kind, std::uint32_t dataLength) {
   return unit;
 }
 
+// Only the header of a unit announcing `dataLength` bytes.
+Bytes HeaderOnly(char kind, std::uint32_t dataLength) {
+  const auto header = EncodeUnitHeader(0, kind, "", "", dataLength);
+  return Bytes(header.begin(), header.end());
+}
+
 Bytes Concat(std::initializer_list<Bytes> parts) {
   Bytes all;
   for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
@@ -162,7 +168,7 @@ TEST(UnitReceiver, ImpossibleLengthStopsTheStreamInsteadOfSwallowingIt) {
   // the 4 GB to drop. The receiver gives up on the stream at once instead.
   const Bytes stream = Concat({
       MakeUnit(0, 'K', "before"),
-      MakeUnitOfLength('K', 0xFFFFFFFFu),
+      HeaderOnly('K', 0xFFFFFFFFu),  // the data is never sent: only "after" follows
       MakeUnit(0, 'K', "after"),
   });
   UnitReceiver receiver;
