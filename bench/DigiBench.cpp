@@ -12,7 +12,9 @@
 #include "app/MonitorSink.h"
 #include "digi/DigiContext.h"
 #include "digi/Digipeater.h"
+#include "digi/DupeTable.h"
 #include "engine/EngineSender.h"
+#include "packet/FrameRecord.h"
 
 namespace kelvarin {
 namespace {
@@ -60,16 +62,18 @@ void BM_DigipeatFrame(benchmark::State& state) {
   PortRecord& port = ports[0];
   port.myCall = "MYCALL";
   port.wideN = true;
-  for (std::uint32_t i = 0; i < kEntries; ++i)
-    port.dupeTable.push_back({20, 0x9E3779B9u * (i + 1)});
+  for (std::uint32_t i = 0; i < kEntries; ++i) IsDuplicate(port, 0x9E3779B9u * (i + 1));
   const DigiContext context{&sender, monitor, ports, nullptr};
   const std::vector<std::uint8_t> raw = HeardFrame();
+  FrameRecord heard;
+  DecodeFrame(heard, raw);
 
   for (auto _ : state) {
     DigipeatFrame(context, port, raw);
     // Forget this frame again so that every pass is a first hearing against
     // the same 1000 entries.
     port.dupeTable.pop_back();
+    port.dupeIndex.erase(heard.contentCrc);
   }
   if (port.dupeTable.size() != kEntries) state.SkipWithError("the frame was not checked");
 }

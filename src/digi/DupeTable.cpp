@@ -12,26 +12,7 @@ std::span<const std::uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// A new frame scans the whole table, so the scan compares eight entries per
-// step with one branch for all of them: the comparisons run side by side
-// instead of waiting on a branch per entry.
-bool Contains(const PortRecord& port, std::uint32_t crc) {
-  const DupeEntry* entries = port.dupeTable.data();
-  const std::size_t count = port.dupeTable.size();
-  constexpr std::size_t kStep = 8;
-  std::size_t i = 0;
-  for (; i + kStep <= count; i += kStep) {
-    const DupeEntry* e = entries + i;
-    if ((e[0].crc == crc) | (e[1].crc == crc) | (e[2].crc == crc) | (e[3].crc == crc) |
-        (e[4].crc == crc) | (e[5].crc == crc) | (e[6].crc == crc) | (e[7].crc == crc)) {
-      return true;
-    }
-  }
-  for (; i < count; ++i) {
-    if (entries[i].crc == crc) return true;
-  }
-  return false;
-}
+bool Contains(const PortRecord& port, std::uint32_t crc) { return port.dupeIndex.contains(crc); }
 
 // The second non-empty line of `text`, lines ending at CR or LF; empty when
 // there is none.
@@ -51,6 +32,7 @@ std::string_view SecondLine(std::string_view text) {
 bool IsDuplicate(PortRecord& port, std::uint32_t crc) {
   if (Contains(port, crc)) return true;
   port.dupeTable.push_back({port.dupeTime, crc});
+  ++port.dupeIndex[crc];
   return false;
 }
 
@@ -78,7 +60,12 @@ void AgeDuplicates(PortRecord& port) {
   for (DupeEntry& entry : port.dupeTable) {
     if (entry.remaining > 0) --entry.remaining;
   }
-  std::erase_if(port.dupeTable, [](const DupeEntry& entry) { return entry.remaining <= 0; });
+  std::erase_if(port.dupeTable, [&port](const DupeEntry& entry) {
+    if (entry.remaining > 0) return false;
+    auto it = port.dupeIndex.find(entry.crc);
+    if (it != port.dupeIndex.end() && --it->second == 0) port.dupeIndex.erase(it);
+    return true;
+  });
 }
 
 }  // namespace kelvarin
