@@ -9,6 +9,7 @@ namespace kelvarin {
 
 namespace {
 int gPipe[2] = {-1, -1};
+constexpr int kWatchedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGUSR1};
 
 void OnSignal(int signo) {
   const char byte = static_cast<char>(signo);
@@ -24,14 +25,19 @@ SignalWatcher::SignalWatcher(QObject* parent) : QObject(parent) {
   connect(notifier_.get(), &QSocketNotifier::activated, this, &SignalWatcher::OnReadable);
   struct sigaction action {};
   action.sa_handler = OnSignal;
+  // Signals that arrive together would otherwise interrupt each other's
+  // handler, and the last one would write its byte first: "kill -HUP" then
+  // "kill -USR1" sent the beacons before the settings were read again.
+  // Blocked while a handler runs, they reach the pipe in the order sent.
   sigemptyset(&action.sa_mask);
+  for (int signo : kWatchedSignals) sigaddset(&action.sa_mask, signo);
   action.sa_flags = SA_RESTART;
-  for (int signo : {SIGINT, SIGTERM, SIGHUP, SIGUSR1}) sigaction(signo, &action, nullptr);
+  for (int signo : kWatchedSignals) sigaction(signo, &action, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 }
 
 SignalWatcher::~SignalWatcher() {
-  for (int signo : {SIGINT, SIGTERM, SIGHUP, SIGUSR1}) std::signal(signo, SIG_DFL);
+  for (int signo : kWatchedSignals) std::signal(signo, SIG_DFL);
 }
 
 void SignalWatcher::OnReadable() {

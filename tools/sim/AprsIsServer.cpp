@@ -7,6 +7,10 @@ namespace kelvarin::sim {
 namespace {
 
 constexpr char kComment[] = "# kelvarin-sim";
+constexpr int kMaxFeedTickMs = 100;
+constexpr double kMsPerSecond = 1000.0;
+// A stalled process does not flood its clients when it wakes.
+constexpr std::int64_t kMaxFeedBurst = 1000;
 
 }  // namespace
 
@@ -48,8 +52,11 @@ void AprsIsServer::SetFeed(std::vector<std::string> lines, double linesPerSecond
   feed_ = std::move(lines);
   loop_ = loop;
   feedTimer_.stop();
+  feedRate_ = linesPerSecond;
+  feedSteps_ = 0;
   if (feed_.empty() || linesPerSecond <= 0) return;
-  feedTimer_.start(std::max(1, static_cast<int>(1000.0 / linesPerSecond)));
+  feedClock_.start();
+  feedTimer_.start(std::clamp(static_cast<int>(1000.0 / linesPerSecond), 1, kMaxFeedTickMs));
 }
 
 void AprsIsServer::SendLine(const std::string& line) {
@@ -114,13 +121,22 @@ void AprsIsServer::Remove(Client* client) {
 }
 
 void AprsIsServer::FeedNext() {
-  for (const auto& client : clients_) {
-    if (!client->loggedIn || client->gone) continue;
-    if (client->feedPosition >= feed_.size()) {
-      if (!loop_) continue;
-      client->feedPosition = 0;
+  // The timer fires no faster than once a millisecond and may fire late: the
+  // lines due by the clock are sent, so the rate holds at hundreds a second.
+  const auto due = static_cast<std::int64_t>(feedRate_ * static_cast<double>(feedClock_.elapsed()) /
+                                             kMsPerSecond) -
+                   static_cast<std::int64_t>(feedSteps_);
+  for (std::int64_t step = 0; step < std::min(due, kMaxFeedBurst); ++step) {
+    ++feedSteps_;
+    for (const auto& client : clients_) {
+      if (!client->loggedIn || client->gone) continue;
+      if (client->feedPosition >= feed_.size()) {
+        if (!loop_) continue;
+        client->feedPosition = 0;
+      }
+      Write(*client, QByteArray::fromStdString(feed_[client->feedPosition++]));
+      ++feedLinesSent_;
     }
-    Write(*client, QByteArray::fromStdString(feed_[client->feedPosition++]));
   }
 }
 

@@ -15,10 +15,12 @@
 // sent with CR LF; received lines may end in CR, LF or both.
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
 #include <QTimer>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +52,8 @@ class AprsIsServer : public QObject {
   // What the 20-second timer does; public so tests need not wait for it.
   void SendComment();
   int clientCount() const;
+  // Feed lines written to clients so far.
+  std::uint64_t feedLinesSent() const { return feedLinesSent_; }
 
  signals:
   void ClientConnected();
@@ -72,6 +76,10 @@ class AprsIsServer : public QObject {
   QTimer feedTimer_;
   std::vector<std::string> feed_;
   bool loop_ = false;
+  double feedRate_ = 0;
+  QElapsedTimer feedClock_;
+  std::uint64_t feedSteps_ = 0;
+  std::uint64_t feedLinesSent_ = 0;
 };
 
 }  // namespace kelvarin::sim

@@ -98,7 +98,9 @@ bool SimApp::StartEngine() {
   connect(&engine_, &SimEngine::FrameTransmitted, this, [this](int port, const QByteArray& tnc2) {
     WriteRecord("TX port " + QByteArray::number(port) + " " + tnc2);
   });
-  if (options_.blast) {
+  if (options_.soak) {
+    StartSoak();
+  } else if (options_.blast) {
     // Tens of thousands of frames a second: no record kept, none printed
     // unless a log file was asked for, and the log is not flushed per line.
     engine_.SetRecordTransmissions(false);
@@ -127,6 +129,32 @@ bool SimApp::StartEngine() {
                 .arg(ports == 1 ? "" : "s")
                 .toUtf8());
   return true;
+}
+
+void SimApp::StartSoak() {
+  // A thousand frames a second for minutes: no record kept, none printed
+  // unless a log file was asked for.
+  engine_.SetRecordTransmissions(false);
+  flushEachLine_ = false;
+  SoakOptions soak;
+  soak.rate = options_.soakRate;
+  soak.durationSeconds = options_.durationSeconds;
+  soak_ = std::make_unique<SoakRunner>(engine_, soak);
+  connect(soak_.get(), &SoakRunner::Mistake, this, [](const QString& text) { PrintError(text); });
+  connect(soak_.get(), &SoakRunner::Progress, this, [this](const SoakResult& result) {
+    PrintLine(QByteArray::fromStdString(FormatSoakResult(result, false)) + FeedCount());
+  });
+  connect(soak_.get(), &SoakRunner::Finished, this, [this](const SoakResult& result) {
+    PrintLine(QByteArray::fromStdString(FormatSoakResult(result, true)) + FeedCount());
+    exitCode_ = result.right > 0 && result.wrong == 0 && result.lost == 0 ? 0 : 1;
+    QCoreApplication::exit(exitCode_);
+  });
+}
+
+QByteArray SimApp::FeedCount() const {
+  if (!aprsIs_) return {};
+  return "; " + QByteArray::number(static_cast<qulonglong>(aprsIs_->feedLinesSent())) +
+         " APRS-IS lines fed";
 }
 
 bool SimApp::StartAprsIs() {
@@ -170,6 +198,7 @@ void SimApp::OnRawFramesRequested() {
     scriptTimer_.start();
   }
   if (blast_) blast_->Start();
+  if (soak_) soak_->Start();
 }
 
 void SimApp::PlayScript() {
@@ -180,7 +209,7 @@ void SimApp::PlayScript() {
 
 void SimApp::WriteRecord(const QByteArray& line) {
   if (!log_.isOpen()) {
-    if (!options_.blast) PrintLine(line);
+    if (!options_.blast && !options_.soak) PrintLine(line);
     return;
   }
   log_.write(line + "\n");

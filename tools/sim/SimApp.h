@@ -15,6 +15,7 @@
 #include "sim/SimEngine.h"
 #include "sim/SimOptions.h"
 #include "sim/SimScript.h"
+#include "sim/SoakRunner.h"
 
 namespace kelvarin::sim {
 
@@ -32,6 +33,8 @@ class SimApp : public QObject {
  private:
   bool StartEngine();
   bool StartAprsIs();
+  void StartSoak();
+  QByteArray FeedCount() const;
   bool LoadScript();
   void OnRawFramesRequested();
   void PlayScript();
@@ -41,6 +44,7 @@ class SimApp : public QObject {
   SimEngine engine_;
   std::unique_ptr<AprsIsServer> aprsIs_;
   std::unique_ptr<BlastRunner> blast_;
+  std::unique_ptr<SoakRunner> soak_;
   std::optional<ScriptPlayer> script_;
   QTimer scriptTimer_;
   QElapsedTimer scriptClock_;

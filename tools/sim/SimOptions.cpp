@@ -60,7 +60,9 @@ std::optional<SimOptions> ParseSimOptions(const QStringList& arguments, int& exi
       {"echo-call", "Call of that neighbour (default N0DIGI).", "call", "N0DIGI"},
       {"log", "Write the TX record here instead of standard output.", "file"},
       {"blast", "Blast mode: heard frames per second (0 = as fast as answered).", "rate"},
-      {"duration", "Blast mode: seconds to send for (default 10).", "s", "10"},
+      {"soak", "Soak mode: heard frames per second on every port, each digipeated frame checked.",
+       "rate"},
+      {"duration", "Blast and soak mode: seconds to send for (default 10).", "s", "10"},
       {"window", "Blast mode with rate 0: frames in flight (default 32).", "n", "32"},
       {"blast-port", "Blast mode: port to hear the frames on (default 0).", "n", "0"},
       {"aprs-port", "Also serve APRS-IS on this port (0 = a free one, printed).", "n"},
@@ -94,10 +96,12 @@ std::optional<SimOptions> ParseSimOptions(const QStringList& arguments, int& exi
   options.aprsFeedFile = parser.value("aprs-feed");
   options.aprsLoop = parser.isSet("aprs-loop");
   options.blast = parser.isSet("blast");
+  options.soak = parser.isSet("soak");
   if (!ReadInt(parser, "port", 0, 65535, options.enginePort) ||
       !ReadInt(parser, "ports", 0, kMaxSimPorts, options.ports) ||
       !ReadInt(parser, "echo-delay", 0, 3600000, options.echoDelayMs) ||
       !ReadDouble(parser, "blast", 0, options.blastRate) ||
+      !ReadDouble(parser, "soak", 0, options.soakRate) ||
       !ReadDouble(parser, "duration", 0, options.durationSeconds) ||
       !ReadInt(parser, "window", 1, 100000, options.blastWindow) ||
       !ReadInt(parser, "blast-port", 0, kMaxSimPorts - 1, options.blastPort) ||
@@ -110,6 +114,14 @@ std::optional<SimOptions> ParseSimOptions(const QStringList& arguments, int& exi
   }
   if (!ParseTnc2(options.echoCall.toStdString() + ">APRS:")) {
     Complain("--echo-call wants a callsign such as N0DIGI or N0DIGI-2");
+    return std::nullopt;
+  }
+  if (options.blast && options.soak) {
+    Complain("--blast and --soak cannot run together");
+    return std::nullopt;
+  }
+  if (options.soak && (options.soakRate <= 0 || options.ports < 1)) {
+    Complain("--soak wants a rate above 0 and at least one port");
     return std::nullopt;
   }
   if (options.blast && options.blastPort >= options.ports) {

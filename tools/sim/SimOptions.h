@@ -22,6 +22,8 @@ struct SimOptions {
   double durationSeconds = 10;
   int blastWindow = 32;
   int blastPort = 0;
+  bool soak = false;
+  double soakRate = 1000;
   int aprsPort = -1;  // -1: no APRS-IS server
   QString aprsFeedFile;
   double aprsRate = 1;
