@@ -15,8 +15,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "integration/FaultTestApp.h"
 #include "sim/SimEngine.h"
+#include "support/TestApp.h"
 
 namespace kelvarin {
 namespace {
@@ -41,7 +41,7 @@ QString WriteSettings(const QTemporaryDir& dir, quint16 enginePort) {
 class HeadlessProgram {
  public:
   explicit HeadlessProgram(const QString& settings) {
-    process_.setProgram(test::BuiltProgram(QStringLiteral("kelvarin")));
+    process_.setProgram(test::KelvarinBinary());
     process_.setArguments({QStringLiteral("--headless"), QStringLiteral("--settings"), settings});
     process_.setStandardOutputFile(QProcess::nullDevice());
     process_.start();
@@ -76,7 +76,7 @@ std::optional<std::size_t> FindTransmission(const sim::SimEngine& engine, std::s
 }
 
 TEST(FaultProgramTest, EngineRestartedWhileFramesFlowIsBackWithinTwelveSeconds) {
-  test::FaultTestApp();
+  test::TestApp();
   sim::SimEngine engine;
   engine.AddPort("Port1 simulated radio");
   ASSERT_TRUE(engine.Listen(0));
@@ -131,7 +131,7 @@ struct SettingsFault {
 };
 
 TEST(FaultProgramTest, SettingsFileGoneBadThenReloadedKeepsTheStationRunning) {
-  test::FaultTestApp();
+  test::TestApp();
   const SettingsFault faults[] = {
       {"deleted", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, false},
       {"replaced by a folder",

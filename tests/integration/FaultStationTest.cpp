@@ -12,10 +12,10 @@
 #include "app/MemorySettingsStore.h"
 #include "app/Station.h"
 #include "gateway/ReconnectCountdown.h"
-#include "integration/FaultTestApp.h"
 #include "sim/AprsIsServer.h"
 #include "sim/SimEngine.h"
 #include "support/Recorders.h"
+#include "support/TestApp.h"
 
 namespace kelvarin {
 namespace {
@@ -29,7 +29,7 @@ static_assert(Station::kEngineRetrySeconds <= kMaxReconnectTicks);
 class FaultStationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::FaultTestApp();
+    test::TestApp();
     engine_.AddPort("Port1 first radio");
     engine_.AddPort("Port2 second radio");
     ASSERT_TRUE(engine_.Listen(0));

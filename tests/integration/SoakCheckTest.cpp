@@ -10,16 +10,16 @@
 
 #include "app/MemorySettingsStore.h"
 #include "app/Station.h"
-#include "integration/FaultTestApp.h"
 #include "sim/SimEngine.h"
 #include "sim/SoakRunner.h"
 #include "support/Recorders.h"
+#include "support/TestApp.h"
 
 namespace kelvarin {
 namespace {
 
 TEST(SoakCheckTest, EveryFrameOfAShortSoakIsRightAndNothingIsLost) {
-  test::FaultTestApp();
+  test::TestApp();
   sim::SimEngine engine;
   MemorySettingsStore store;
   for (int port = 0; port < 4; ++port) {
