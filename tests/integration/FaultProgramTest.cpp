@@ -15,11 +15,14 @@
 #include <QTimer>
 #include <functional>
 
+#include "integration/HeadlessProgram.h"
 #include "sim/SimEngine.h"
 #include "support/TestApp.h"
 
 namespace kelvarin {
 namespace {
+
+using test::HeadlessProgram;
 
 constexpr int kWaitMs = 10000;
 // What an operator may expect: back within 12 seconds of the engine.
@@ -27,44 +30,10 @@ constexpr int kReconnectLimitMs = 12000;
 constexpr int kFlowIntervalMs = 100;
 
 QString WriteSettings(const QTemporaryDir& dir, quint16 enginePort) {
-  const QString path = dir.filePath(QStringLiteral("kelvarin.conf"));
-  QFile file(path);
-  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(QStringLiteral("[SETTINGS]\nComputerName=127.0.0.1\nPort=%1\n"
-                            "MYCALL0=N0CALL-10\nWIDEN0=1\nBTIME0=0\nPOSEVERY0=0\n"
-                            "BTEXT0=fault probe\n")
-                 .arg(enginePort)
-                 .toLatin1());
-  return path;
+  return test::WriteDigipeaterSettings(dir, enginePort, QStringLiteral("BTEXT0=fault probe\n"));
 }
 
-class HeadlessProgram {
- public:
-  explicit HeadlessProgram(const QString& settings) {
-    process_.setProgram(test::KelvarinBinary());
-    process_.setArguments({QStringLiteral("--headless"), QStringLiteral("--settings"), settings});
-    process_.setStandardOutputFile(QProcess::nullDevice());
-    process_.start();
-  }
-  ~HeadlessProgram() {
-    if (process_.state() != QProcess::NotRunning) {
-      process_.kill();
-      process_.waitForFinished();
-    }
-  }
-  void Signal(int signo) { ::kill(static_cast<pid_t>(process_.processId()), signo); }
-  bool running() const { return process_.state() == QProcess::Running; }
-  // SIGTERM: the orderly shutdown; its exit code, or -1 when it did not end so.
-  int Terminate() {
-    Signal(SIGTERM);
-    if (!process_.waitForFinished(5000) || process_.exitStatus() != QProcess::NormalExit) return -1;
-    return process_.exitCode();
-  }
-  QString errors() { return QString::fromLocal8Bit(process_.readAllStandardError()); }
-
- private:
-  QProcess process_;
-};
+constexpr auto kQuiet = HeadlessProgram::Output::Drop;
 
 // Index of the first transmission from `from` on whose text `pred` holds.
 std::optional<std::size_t> FindTransmission(const sim::SimEngine& engine, std::size_t from,
@@ -82,7 +51,7 @@ TEST(FaultProgramTest, EngineRestartedWhileFramesFlowIsBackWithinTwelveSeconds) 
   ASSERT_TRUE(engine.Listen(0));
   const quint16 enginePort = engine.serverPort();
   QTemporaryDir dir;
-  HeadlessProgram kelvarin(WriteSettings(dir, enginePort));
+  HeadlessProgram kelvarin(WriteSettings(dir, enginePort), kQuiet);
   ASSERT_TRUE(QTest::qWaitFor([&] { return engine.rawClientCount() == 1; }, kWaitMs));
 
   // A station heard ten times a second, every frame its own.
@@ -156,7 +125,7 @@ TEST(FaultProgramTest, SettingsFileGoneBadThenReloadedKeepsTheStationRunning) {
     ASSERT_TRUE(engine.Listen(0));
     QTemporaryDir dir;
     const QString path = WriteSettings(dir, engine.serverPort());
-    HeadlessProgram kelvarin(path);
+    HeadlessProgram kelvarin(path, kQuiet);
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine.rawClientCount() == 1; }, kWaitMs));
     engine.Hear(0, "N0CALL-9>APRS,WIDE2-2:>before");
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine.transmitted().size() == 1; }, kWaitMs));

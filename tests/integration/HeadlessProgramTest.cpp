@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "integration/HeadlessProgram.h"
 #include "integration/direwolf/DireWolf.h"
 #include "sim/SimEngine.h"
 #include "support/TestApp.h"
@@ -21,55 +22,7 @@ namespace {
 
 constexpr int kWaitMs = 10000;
 
-// A settings file with a WIDEn-N digipeater on port 0 talking to `enginePort`.
-QString WriteSettings(const QTemporaryDir& dir, quint16 enginePort) {
-  const QString path = dir.filePath(QStringLiteral("kelvarin.conf"));
-  QFile file(path);
-  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(QStringLiteral("[SETTINGS]\nComputerName=localhost\nPort=%1\n"
-                            "MYCALL0=N0CALL-10\nWIDEN0=1\nBTIME0=0\nPOSEVERY0=0\n")
-                 .arg(enginePort)
-                 .toLatin1());
-  return path;
-}
-
-class HeadlessProgram {
- public:
-  explicit HeadlessProgram(const QString& settings) {
-    process_.setProgram(test::KelvarinBinary());
-    process_.setArguments({QStringLiteral("--headless"), QStringLiteral("--settings"), settings});
-    process_.start();
-  }
-  ~HeadlessProgram() {
-    if (process_.state() != QProcess::NotRunning) {
-      process_.kill();
-      process_.waitForFinished();
-    }
-  }
-  bool WaitForOutput(const QString& text) {
-    return QTest::qWaitFor(
-        [&] {
-          out_ += QString::fromUtf8(process_.readAllStandardOutput());
-          return out_.contains(text);
-        },
-        kWaitMs);
-  }
-  // SIGTERM: the orderly shutdown, exit 0, output flushed.
-  int Terminate(qint64* elapsedMs) {
-    QElapsedTimer timer;
-    timer.start();
-    ::kill(static_cast<pid_t>(process_.processId()), SIGTERM);
-    if (!process_.waitForFinished(5000)) return -1;
-    *elapsedMs = timer.elapsed();
-    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -2;
-  }
-  QProcess& process() { return process_; }
-  const QString& output() const { return out_; }
-
- private:
-  QProcess process_;
-  QString out_;
-};
+using test::HeadlessProgram;
 
 TEST(HeadlessProgramTest, DigipeatsThroughTheSimulatorAndStopsOnSigterm) {
   test::TestApp();
@@ -77,7 +30,7 @@ TEST(HeadlessProgramTest, DigipeatsThroughTheSimulatorAndStopsOnSigterm) {
   engine.AddPort("Port1 simulated radio");
   ASSERT_TRUE(engine.Listen(0));
   QTemporaryDir dir;
-  HeadlessProgram kelvarin(WriteSettings(dir, engine.serverPort()));
+  HeadlessProgram kelvarin(test::WriteDigipeaterSettings(dir, engine.serverPort()));
   ASSERT_TRUE(QTest::qWaitFor([&] { return engine.rawClientCount() == 1; }, kWaitMs));
 
   engine.Hear(0, "N0CALL-9>APRS,WIDE2-2:>hello");
@@ -101,7 +54,7 @@ TEST(HeadlessProgramTest, RetriesQuietlyWhileTheEngineIsAway) {
   ASSERT_TRUE(probe.Listen(0));
   const quint16 port = probe.serverPort();
   probe.Close();  // nothing listens there now
-  HeadlessProgram kelvarin(WriteSettings(dir, port));
+  HeadlessProgram kelvarin(test::WriteDigipeaterSettings(dir, port));
   QString errors;
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
@@ -126,7 +79,7 @@ TEST(HeadlessProgramTest, DigipeatsAFrameHeardByARealDireWolf) {
   ASSERT_TRUE(direwolf.Start({QStringLiteral("N0CALL-9>APRS,WIDE2-2:>hello from RF")}))
       << direwolf.error().toStdString();
   QTemporaryDir dir;
-  HeadlessProgram kelvarin(WriteSettings(dir, direwolf.agwPort()));
+  HeadlessProgram kelvarin(test::WriteDigipeaterSettings(dir, direwolf.agwPort()));
   ASSERT_TRUE(direwolf.WaitForLog(QString::fromLatin1(test::DireWolf::kRawRequestSeen), 20000))
       << direwolf.log().toStdString();
   ASSERT_TRUE(direwolf.Feed()) << direwolf.error().toStdString();

@@ -1,0 +1,79 @@
+#pragma once
+
+// `kelvarin --headless` as its own process, for the whole-program tests: the
+// settings file it reads, its output, signals and its orderly shutdown.
+
+#include <signal.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "support/TestApp.h"
+
+namespace kelvarin::test {
+
+// A settings file in `dir`: a WIDEn-N digipeater called N0CALL-10 on port 0,
+// talking to the engine on `enginePort`, with no timed beacons; `extra`
+// lines are added to the [SETTINGS] group.
+inline QString WriteDigipeaterSettings(const QTemporaryDir& dir, quint16 enginePort,
+                                       const QString& extra = {}) {
+  const QString path = dir.filePath(QStringLiteral("kelvarin.conf"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return path;
+  file.write(QStringLiteral("[SETTINGS]\nComputerName=localhost\nPort=%1\n"
+                            "MYCALL0=N0CALL-10\nWIDEN0=1\nBTIME0=0\nPOSEVERY0=0\n")
+                 .arg(enginePort)
+                 .toLatin1());
+  file.write(extra.toLatin1());
+  return path;
+}
+
+class HeadlessProgram {
+ public:
+  enum class Output { Keep, Drop };
+
+  explicit HeadlessProgram(const QString& settings, Output output = Output::Keep) {
+    process_.setProgram(KelvarinBinary());
+    process_.setArguments({QStringLiteral("--headless"), QStringLiteral("--settings"), settings});
+    if (output == Output::Drop) process_.setStandardOutputFile(QProcess::nullDevice());
+    process_.start();
+  }
+  ~HeadlessProgram() {
+    if (process_.state() != QProcess::NotRunning) {
+      process_.kill();
+      process_.waitForFinished();
+    }
+  }
+
+  bool WaitForOutput(const QString& text, int timeoutMs = 10000) {
+    return QTest::qWaitFor(
+        [&] {
+          out_ += QString::fromUtf8(process_.readAllStandardOutput());
+          return out_.contains(text);
+        },
+        timeoutMs);
+  }
+  void Signal(int signo) { ::kill(static_cast<pid_t>(process_.processId()), signo); }
+  bool running() const { return process_.state() == QProcess::Running; }
+  // SIGTERM, the orderly shutdown: its exit code, or -1 when it did not end
+  // so within 5 seconds.
+  int Terminate(qint64* elapsedMs = nullptr) {
+    QElapsedTimer timer;
+    timer.start();
+    Signal(SIGTERM);
+    if (!process_.waitForFinished(5000) || process_.exitStatus() != QProcess::NormalExit) return -1;
+    if (elapsedMs) *elapsedMs = timer.elapsed();
+    return process_.exitCode();
+  }
+  QString errors() { return QString::fromLocal8Bit(process_.readAllStandardError()); }
+  QProcess& process() { return process_; }
+
+ private:
+  QProcess process_;
+  QString out_;
+};
+
+}  // namespace kelvarin::test
