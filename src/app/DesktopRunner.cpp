@@ -26,11 +26,7 @@ int RunDesktop(const QString& settingsPath) {
   // The property sheet shows a page group per port record; the frame reloads
   // the station's settings once the sheet is closed.
   frame.SetPropertySheet([&store, &frame](QWidget* parent) {
-    const StationCore& core = frame.station().core();
-    std::vector<std::string> ports;
-    for (std::size_t i = 0; i < core.ports().size(); ++i)
-      ports.push_back(core.MonitorName(MonitorOfPort(static_cast<int>(i))));
-    OpenProperties(parent, store, ports, {});
+    OpenProperties(parent, store, frame.station().core().PortMonitorNames(), {});
   });
   frame.SetServerDialog([&store](QWidget* parent) { return RunServerDialog(parent, store); });
   frame.Start();

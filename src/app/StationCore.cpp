@@ -103,6 +103,13 @@ void StationCore::GateRfFrame(std::span<const std::uint8_t> raw, int) {
   kelvarin::GateRfFrame(raw, server_, monitor_, clock_);
 }
 
+std::vector<std::string> StationCore::PortMonitorNames() const {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < ports_.size(); ++i)
+    names.push_back(MonitorName(MonitorOfPort(static_cast<int>(i))));
+  return names;
+}
+
 std::string StationCore::MonitorName(int monitor) const {
   if (monitor == kMonitorAll) return "All";
   if (monitor == kMonitorGateWay) return "GateWay";

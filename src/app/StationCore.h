@@ -57,6 +57,9 @@ class StationCore : public UnitHandler, public RfGate {
   const std::vector<PortRecord>& ports() const { return ports_; }
   // Tab name of a monitor: "All", "GateWay", or the port's description.
   std::string MonitorName(int monitor) const;
+  // The name of every port record's monitor, in port order (the property
+  // sheet has a group of pages for each).
+  std::vector<std::string> PortMonitorNames() const;
 
  private:
   void OnPortList(const EngineUnit& unit);

@@ -14,8 +14,8 @@
 #include "app/CMainFrame.h"
 #include "app/IniSettingsStore.h"
 #include "app/MonitorArea.h"
-#include "app/SystemClock.h"
 #include "app/Station.h"
+#include "app/SystemClock.h"
 #include "app/TabMfcSDI.h"
 #include "app/properties/PropertiesSheet.h"
 
@@ -49,9 +49,7 @@ int main(int argc, char** argv) {
     code = frame.grab().save(parser.value("out")) ? 0 : 1;
     const QStringList pages = parser.values("page");
     const QStringList pageOuts = parser.values("page-out");
-    std::vector<std::string> ports;
-    for (std::size_t i = 0; i < frame.station().core().ports().size(); ++i)
-      ports.push_back(frame.station().core().MonitorName(MonitorOfPort(static_cast<int>(i))));
+    const std::vector<std::string> ports = frame.station().core().PortMonitorNames();
     for (qsizetype i = 0; i < pages.size() && i < pageOuts.size(); ++i) {
       PropertiesSheet sheet(store, ports, &frame);
       sheet.show();
