@@ -11,6 +11,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/IniSettingsStore.h"
 #include "app/SettingsCommands.h"
+#include "app/SignalWatcher.h"
 #include "app/Version.h"
 
 int main(int argc, char** argv) {
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     if (code == kSettingsCommandOk) code = GetSettings(store, cl.gets, std::cout, std::cerr);
     return code;
   }
+  // Before the application object starts any thread: see SignalWatcher.
+  SignalWatcher::BlockWatchedSignals();
   if (!cl.headless) {
     QApplication app(argc, argv);
     CKelvarinApp::SetCompanyKey();
