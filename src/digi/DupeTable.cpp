@@ -32,7 +32,7 @@ std::string_view SecondLine(std::string_view text) {
 bool IsDuplicate(PortRecord& port, std::uint32_t crc) {
   if (Contains(port, crc)) return true;
   port.dupeTable.push_back({port.dupeTime, crc});
-  ++port.dupeIndex[crc];
+  port.dupeIndex.insert(crc);
   return false;
 }
 
@@ -62,8 +62,7 @@ void AgeDuplicates(PortRecord& port) {
   }
   std::erase_if(port.dupeTable, [&port](const DupeEntry& entry) {
     if (entry.remaining > 0) return false;
-    auto it = port.dupeIndex.find(entry.crc);
-    if (it != port.dupeIndex.end() && --it->second == 0) port.dupeIndex.erase(it);
+    port.dupeIndex.erase(entry.crc);
     return true;
   });
 }

@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "beacon/BeaconRecord.h"
 #include "beacon/PositionRecord.h"
+#include "digi/ChecksumSet.h"
 
 namespace kelvarin {
 
@@ -55,10 +55,10 @@ struct PortRecord {
   int dupeTime = 20;
   std::vector<std::string> aliases;
   std::vector<DupeEntry> dupeTable;
-  // How many entries of dupeTable hold each checksum, kept in step with it
-  // by the duplicate-table functions: a busy port's table holds thousands of
+  // The checksums of dupeTable, each there once, kept in step with it by the
+  // duplicate-table functions: a busy port's table holds thousands of
   // entries, and every heard frame asks whether its checksum is among them.
-  std::unordered_map<std::uint32_t, std::uint32_t> dupeIndex;
+  ChecksumSet dupeIndex;
   bool relay = true;
   bool relaySub = true;
   bool wide = false;
