@@ -12,8 +12,6 @@ std::span<const std::uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-bool Contains(const PortRecord& port, std::uint32_t crc) { return port.dupeIndex.contains(crc); }
-
 // The second non-empty line of `text`, lines ending at CR or LF; empty when
 // there is none.
 std::string_view SecondLine(std::string_view text) {
@@ -30,9 +28,9 @@ std::string_view SecondLine(std::string_view text) {
 }  // namespace
 
 bool IsDuplicate(PortRecord& port, std::uint32_t crc) {
-  if (Contains(port, crc)) return true;
+  // One probe of the set both asks and enters.
+  if (!port.dupeIndex.insert(crc)) return true;
   port.dupeTable.push_back({port.dupeTime, crc});
-  port.dupeIndex.insert(crc);
   return false;
 }
 
