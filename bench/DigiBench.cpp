@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/MonitorSink.h"
+#include "base/MonitorSink.h"
 #include "digi/DigiContext.h"
 #include "digi/Digipeater.h"
 #include "digi/DupeTable.h"
-#include "engine/EngineSender.h"
+#include "base/EngineSender.h"
 #include "packet/FrameRecord.h"
 
 namespace kelvarin {

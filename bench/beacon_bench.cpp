@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "app/MemorySettingsStore.h"
+#include "settings/MemorySettingsStore.h"
 #include "beacon/BeaconSend.h"
 #include "beacon/BeaconSettings.h"
 #include "beacon/BeaconTick.h"

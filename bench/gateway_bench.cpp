@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Clock.h"
-#include "app/MemorySettingsStore.h"
-#include "engine/EngineSender.h"
+#include "base/Clock.h"
+#include "settings/MemorySettingsStore.h"
+#include "base/EngineSender.h"
 #include "gateway/InternetToRf.h"
 #include "gateway/ServerLine.h"
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/MemorySettingsStore.h"
-#include "app/MonitorArea.h"
+#include "settings/MemorySettingsStore.h"
+#include "monitor/MonitorArea.h"
 
 namespace {
 

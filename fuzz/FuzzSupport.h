@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/MemorySettingsStore.h"
-#include "app/MonitorSink.h"
-#include "app/MonitorText.h"
-#include "engine/EngineSender.h"
+#include "settings/MemorySettingsStore.h"
+#include "base/MonitorSink.h"
+#include "monitor/MonitorText.h"
+#include "base/EngineSender.h"
 #include "engine/EngineUnit.h"
-#include "gateway/ServerSender.h"
+#include "base/ServerSender.h"
 
 namespace kelvarin::fuzz {
 

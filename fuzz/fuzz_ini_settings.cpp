@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "app/IniDocument.h"
-#include "app/IniText.h"
-#include "app/MemorySettingsStore.h"
+#include "settings/IniDocument.h"
+#include "settings/IniText.h"
+#include "settings/MemorySettingsStore.h"
 
 namespace kelvarin::fuzz {
 namespace {

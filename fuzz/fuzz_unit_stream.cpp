@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "app/StationCore.h"
+#include "station/StationCore.h"
 #include "engine/UnitReceiver.h"
 #include "support/Recorders.h"
 

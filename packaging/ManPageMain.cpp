@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/SettingsKeys.h"
+#include "settings/SettingsKeys.h"
 
 namespace {
 

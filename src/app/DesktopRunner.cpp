@@ -2,27 +2,27 @@
 
 #include <QApplication>
 
-#include "app/CKelvarinApp.h"
-#include "app/CMainFrame.h"
-#include "app/IniSettingsStore.h"
+#include "desktop/DesktopApp.h"
+#include "desktop/MainWindow.h"
+#include "settings/IniSettingsStore.h"
 #include "app/SignalWatcher.h"
-#include "app/SplashWindow.h"
-#include "app/Station.h"
-#include "app/SystemClock.h"
-#include "app/properties/DlgGateWay.h"
-#include "app/properties/PropertiesSheet.h"
+#include "desktop/SplashWindow.h"
+#include "station/Station.h"
+#include "station/SystemClock.h"
+#include "desktop/properties/ServerDialog.h"
+#include "desktop/properties/PropertySheet.h"
 
 namespace kelvarin {
 
 int RunDesktop(const QString& settingsPath) {
-  CKelvarinApp app;
-  CKelvarinApp::SetCompanyKey();
+  DesktopApp app;
+  DesktopApp::SetCompanyKey();
   IniSettingsStore store(settingsPath);
   SystemClock clock;
 
   // The splash shows itself for five seconds; start-up does not wait.
   ShowSplash(app.version());
-  CMainFrame frame(store, clock, app);
+  MainWindow frame(store, clock, app);
   // The property sheet shows a page group per port record; the frame reloads
   // the station's settings once the sheet is closed.
   frame.SetPropertySheet([&store, &frame](QWidget* parent) {

@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "app/ConsoleMonitorSink.h"
-#include "app/IniSettingsStore.h"
+#include "monitor/ConsoleMonitorSink.h"
+#include "settings/IniSettingsStore.h"
 #include "app/SignalWatcher.h"
-#include "app/Station.h"
-#include "app/SystemClock.h"
+#include "station/Station.h"
+#include "station/SystemClock.h"
 
 namespace kelvarin {
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "app/CKelvarinApp.h"
+#include "desktop/DesktopApp.h"
 #include "app/CommandLine.h"
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
-#include "app/IniSettingsStore.h"
-#include "app/SettingsCommands.h"
+#include "settings/IniSettingsStore.h"
+#include "settings/SettingsCommands.h"
 #include "app/SignalWatcher.h"
-#include "app/Version.h"
+#include "base/Version.h"
 
 int main(int argc, char** argv) {
   using namespace kelvarin;
@@ -47,10 +47,10 @@ int main(int argc, char** argv) {
   SignalWatcher::BlockWatchedSignals();
   if (!cl.headless) {
     QApplication app(argc, argv);
-    CKelvarinApp::SetCompanyKey();
+    DesktopApp::SetCompanyKey();
     return RunDesktop(settingsPath);
   }
   QCoreApplication app(argc, argv);
-  CKelvarinApp::SetCompanyKey();
+  DesktopApp::SetCompanyKey();
   return RunHeadless(settingsPath);
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "packet/OutgoingUnits.h"
+#include "engine/OutgoingUnits.h"
 
 namespace kelvarin {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "beacon/BeaconRecord.h"
 #include "beacon/PositionRecord.h"
-#include "engine/EngineSender.h"
+#include "base/EngineSender.h"
 
 namespace kelvarin {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "beacon/BeaconRecord.h"
 #include "beacon/PositionRecord.h"
-#include "engine/EngineSender.h"
+#include "base/EngineSender.h"
 
 namespace kelvarin {
 

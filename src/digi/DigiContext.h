@@ -3,20 +3,13 @@
 #include <cstdint>
 #include <span>
 
+#include "base/RfGate.h"
 #include "digi/PortRecord.h"
 
 namespace kelvarin {
 
 class EngineSender;
 class MonitorSink;
-
-// Where the RF to Internet gate takes heard or digipeated frames. The gate
-// decodes the raw bytes itself and refuses what it cannot decode.
-class RfGate {
- public:
-  virtual ~RfGate() = default;
-  virtual void GateRfFrame(std::span<const std::uint8_t> raw, int port) = 0;
-};
 
 // What the digipeater talks to. `sender` is null while there is no engine
 // connection (frames are then shown but not sent); `gate` is null when no

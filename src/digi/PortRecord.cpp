@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "beacon/BeaconSettings.h"
 #include "digi/DigiKeys.h"
 

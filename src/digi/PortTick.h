@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "digi/PortRecord.h"
-#include "engine/EngineSender.h"
+#include "base/EngineSender.h"
 
 namespace kelvarin {
 

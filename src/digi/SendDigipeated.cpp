@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/MonitorSink.h"
+#include "base/MonitorSink.h"
 #include "digi/DigipeatedLine.h"
-#include "packet/OutgoingUnits.h"
+#include "engine/OutgoingUnits.h"
 
 namespace kelvarin {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QTcpSocket>
 
-#include "engine/EngineSender.h"
+#include "base/EngineSender.h"
 #include "engine/UnitReceiver.h"
 
 namespace kelvarin {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "base/UnitHandler.h"
 #include "engine/EngineUnit.h"
 
 namespace kelvarin {
@@ -13,12 +14,6 @@ struct EngineUnit {
   // The unit's data; valid only during the OnUnit call. A zero byte follows
   // it in memory, so text units can be read as C text.
   std::span<const std::uint8_t> data;
-};
-
-class UnitHandler {
- public:
-  virtual ~UnitHandler() = default;
-  virtual void OnUnit(const EngineUnit& unit) = 0;
 };
 
 // Turns the engine's byte stream back into units. Fed chunks of any size; a

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/Clock.h"
-#include "app/SettingsStore.h"
+#include "base/Clock.h"
+#include "base/SettingsStore.h"
 #include "gateway/ServerLine.h"
-#include "gateway/ServerSender.h"
+#include "base/ServerSender.h"
 
 namespace kelvarin {
 

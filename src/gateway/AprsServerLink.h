@@ -4,11 +4,11 @@
 #include <memory>
 #include <string_view>
 
-#include "app/Clock.h"
-#include "app/SettingsStore.h"
+#include "base/Clock.h"
+#include "base/SettingsStore.h"
 #include "gateway/APRSServerClient.h"
 #include "gateway/ReconnectCountdown.h"
-#include "gateway/ServerSender.h"
+#include "base/ServerSender.h"
 
 namespace kelvarin {
 

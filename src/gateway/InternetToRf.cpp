@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gateway/SymbolCategories.h"
-#include "packet/OutgoingUnits.h"
+#include "engine/OutgoingUnits.h"
 
 namespace kelvarin {
 

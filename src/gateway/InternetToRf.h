@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/MonitorSink.h"
-#include "app/SettingsStore.h"
-#include "engine/EngineSender.h"
+#include "base/MonitorSink.h"
+#include "base/SettingsStore.h"
+#include "base/EngineSender.h"
 #include "gateway/I2rfSettings.h"
 #include "gateway/ServerLine.h"
 

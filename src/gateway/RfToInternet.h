@@ -4,9 +4,9 @@
 #include <span>
 #include <string_view>
 
-#include "app/Clock.h"
-#include "app/MonitorSink.h"
-#include "gateway/ServerSender.h"
+#include "base/Clock.h"
+#include "base/MonitorSink.h"
+#include "base/ServerSender.h"
 #include "packet/FrameRecord.h"
 
 namespace kelvarin {

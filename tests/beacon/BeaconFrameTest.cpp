@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "SentUnit.h"
-#include "app/MemorySettingsStore.h"
+#include "settings/MemorySettingsStore.h"
 #include "beacon/BeaconSend.h"
 #include "beacon/BeaconSettings.h"
 #include "support/Recorders.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "SentUnit.h"
-#include "app/MemorySettingsStore.h"
+#include "settings/MemorySettingsStore.h"
 #include "beacon/BeaconSettings.h"
 #include "beacon/BeaconTick.h"
 #include "digi/PortRecord.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "SentUnit.h"
-#include "app/MemorySettingsStore.h"
-#include "app/StationCore.h"
+#include "settings/MemorySettingsStore.h"
+#include "station/StationCore.h"
 #include "engine/UnitReceiver.h"
 #include "support/Recorders.h"
 

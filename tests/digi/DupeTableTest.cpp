@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/MemorySettingsStore.h"
+#include "settings/MemorySettingsStore.h"
 #include "digi/DupeTable.h"
 #include "digi/PortTick.h"
 #include "packet/Crc32.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/MemorySettingsStore.h"
+#include "settings/MemorySettingsStore.h"
 #include "digi/DupeTable.h"
 #include "digi/PortRecord.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/MemorySettingsStore.h"
+#include "settings/MemorySettingsStore.h"
 #include "gateway/AprsServerLink.h"
 #include "support/Recorders.h"
 

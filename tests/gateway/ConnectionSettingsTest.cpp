@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/MemorySettingsStore.h"
+#include "settings/MemorySettingsStore.h"
 #include "gateway/AprsLogin.h"
 #include "gateway/ServerAddress.h"
 #include "gateway/ServerList.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gateway/ServerSender.h"
+#include "base/ServerSender.h"
 
 namespace kelvarin::test {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/MemorySettingsStore.h"
+#include "settings/MemorySettingsStore.h"
 #include "gateway/GatewayDoubles.h"
 #include "gateway/InternetToRf.h"
 #include "support/Recorders.h"

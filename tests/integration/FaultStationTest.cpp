@@ -9,8 +9,8 @@
 #include <QTest>
 #include <string>
 
-#include "app/MemorySettingsStore.h"
-#include "app/Station.h"
+#include "settings/MemorySettingsStore.h"
+#include "station/Station.h"
 #include "gateway/ReconnectCountdown.h"
 #include "sim/AprsIsServer.h"
 #include "sim/SimEngine.h"

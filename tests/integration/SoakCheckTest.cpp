@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "app/MemorySettingsStore.h"
-#include "app/Station.h"
+#include "settings/MemorySettingsStore.h"
+#include "station/Station.h"
 #include "sim/SimEngine.h"
 #include "sim/SoakRunner.h"
 #include "support/Recorders.h"

@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 #include <string>
 
-#include "app/SettingsKeys.h"
+#include "settings/SettingsKeys.h"
 
 namespace kelvarin {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Clock.h"
-#include "app/MonitorSink.h"
-#include "engine/EngineSender.h"
+#include "base/Clock.h"
+#include "base/MonitorSink.h"
+#include "base/EngineSender.h"
 #include "engine/UnitReceiver.h"
 
 namespace kelvarin::test {

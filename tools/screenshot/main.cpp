@@ -10,14 +10,14 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/CKelvarinApp.h"
-#include "app/CMainFrame.h"
-#include "app/IniSettingsStore.h"
-#include "app/MonitorArea.h"
-#include "app/Station.h"
-#include "app/SystemClock.h"
-#include "app/TabMfcSDI.h"
-#include "app/properties/PropertiesSheet.h"
+#include "desktop/DesktopApp.h"
+#include "desktop/MainWindow.h"
+#include "settings/IniSettingsStore.h"
+#include "monitor/MonitorArea.h"
+#include "station/Station.h"
+#include "station/SystemClock.h"
+#include "monitor/MonitorTabBar.h"
+#include "desktop/properties/PropertySheet.h"
 
 int main(int argc, char** argv) {
   using namespace kelvarin;
@@ -34,11 +34,11 @@ int main(int argc, char** argv) {
     std::fputs("kelvarin-screenshot: --settings and --out are needed\n", stderr);
     return 2;
   }
-  CKelvarinApp app;
-  CKelvarinApp::SetCompanyKey();
+  DesktopApp app;
+  DesktopApp::SetCompanyKey();
   IniSettingsStore store(parser.value("settings"));
   SystemClock clock;
-  CMainFrame frame(store, clock, app);
+  MainWindow frame(store, clock, app);
   frame.resize(960, 640);
   frame.show();
   frame.Start();
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     const QStringList pageOuts = parser.values("page-out");
     const std::vector<std::string> ports = frame.station().core().PortMonitorNames();
     for (qsizetype i = 0; i < pages.size() && i < pageOuts.size(); ++i) {
-      PropertiesSheet sheet(store, ports, &frame);
+      PropertySheet sheet(store, ports, &frame);
       sheet.show();
       if (!sheet.SelectTitle(pages[i])) code = 1;
       QApplication::processEvents();

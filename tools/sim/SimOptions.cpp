@@ -3,7 +3,7 @@
 #include <QCommandLineParser>
 #include <cstdio>
 
-#include "app/Version.h"
+#include "base/Version.h"
 #include "sim/Tnc2Frame.h"
 
 namespace kelvarin::sim {

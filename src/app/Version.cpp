@@ -1,7 +1,0 @@
-#include "app/Version.h"
-
-namespace kelvarin {
-
-std::string_view VersionText() { return "Kelvarin 0.1"; }
-
-}  // namespace kelvarin

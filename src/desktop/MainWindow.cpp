@@ -1,0 +1,215 @@
+#include "desktop/MainWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "desktop/AppIcon.h"
+#include "desktop/DesktopApp.h"
+#include "monitor/MonitorArea.h"
+#include "station/Station.h"
+#include "desktop/TrayIcon.h"
+#include "desktop/WindowLayout.h"
+
+namespace kelvarin {
+
+namespace {
+
+constexpr char kEngineRetryText[] = "Failed to connect to TQV Packet Engine\nTry again?";
+
+// help/index.html below the current directory; when there is none there (the
+// program started from the home directory), the copy beside the program or
+// the installed one.
+QString HelpPagePath() {
+  const QString page = QStringLiteral("help/index.html");
+  const QString appDir = QCoreApplication::applicationDirPath();
+  const QString candidates[] = {QDir::current().filePath(page), QDir(appDir).filePath(page),
+                                QDir(appDir).filePath(QStringLiteral("../share/kelvarin/") + page)};
+  for (const QString& path : candidates) {
+    if (QFileInfo::exists(path)) return QDir::cleanPath(path);
+  }
+  return candidates[0];
+}
+
+}  // namespace
+
+MainWindow::MainWindow(SettingsStore& store, Clock& clock, const DesktopApp& app, QWidget* parent)
+    : QMainWindow(parent),
+      store_(store),
+      app_(app),
+      toolBar_(new QToolBar(QStringLiteral("Toolbar"), this)),
+      engineStatus_(new QLabel(this)),
+      aprsStatus_(new QLabel(this)),
+      monitors_(new MonitorArea(store, this)),
+      openUrl_(DesktopUrlOpener()),
+      serverDialog_([](QWidget*) { return true; }) {
+  setWindowTitle(DesktopApp::Title());
+  setWindowIcon(AppIcon());
+  resize(800, 600);
+
+  // Bars first, then their stored layout and the window's placement.
+  toolBar_->setObjectName(QStringLiteral("mainToolBar"));
+  addToolBar(Qt::TopToolBarArea, toolBar_);
+  actions_ = CreateFrameActions(*this, *toolBar_);
+  statusBar()->showMessage(tr("Ready"));
+  statusBar()->addPermanentWidget(engineStatus_);
+  statusBar()->addPermanentWidget(aprsStatus_);
+  RestoreWindowLayout(*this, store_);
+
+  // The tab strip and the two fixed monitors, "All" selected.
+  setCentralWidget(monitors_);
+  monitors_->CreateFixedMonitors();
+
+  station_ =
+      std::make_unique<Station>(store_, *monitors_, clock, Station::ConnectFailurePolicy::AskUser);
+  ConnectCommands();
+  ConnectStation();
+  SetPropertySheet(nullptr);
+  SyncChecks();
+}
+
+MainWindow::~MainWindow() {
+  Shutdown();
+  // The station goes before the monitors it writes to; nothing it says on
+  // the way out reaches this half-destroyed window.
+  station_->disconnect(this);
+  station_.reset();
+}
+
+void MainWindow::Start() {
+  station_->Start();
+  tray_ = std::make_unique<TrayIcon>(app_);
+  connect(tray_.get(), &TrayIcon::showWindowRequested, this, &MainWindow::ShowFromTray);
+  SyncChecks();
+}
+
+void MainWindow::SetPropertySheet(std::function<void(QWidget*)> sheet) {
+  propertySheet_ = std::move(sheet);
+  // Until the property pages exist the command is there but greyed.
+  actions_.properties->setEnabled(static_cast<bool>(propertySheet_));
+}
+
+void MainWindow::ConnectCommands() {
+  connect(actions_.properties, &QAction::triggered, this, [this] {
+    if (!propertySheet_) return;
+    propertySheet_(this);
+    // Confirmed or cancelled, the station reads its settings again.
+    station_->ReloadSettings();
+  });
+  connect(actions_.sendReport, &QAction::triggered, this, [this] { SendReport(this, openUrl_); });
+  connect(actions_.exit, &QAction::triggered, this, &QWidget::close);
+
+  connect(actions_.menuBar, &QAction::toggled, menuBar(), &QWidget::setVisible);
+  connect(actions_.toolBar, &QAction::toggled, toolBar_, &QWidget::setVisible);
+  connect(toolBar_, &QToolBar::visibilityChanged, actions_.toolBar, &QAction::setChecked);
+  connect(actions_.statusBar, &QAction::toggled, statusBar(), &QWidget::setVisible);
+
+  connect(actions_.sendBeacon, &QAction::triggered, this, [this] { station_->SendBeaconsNow(); });
+  connect(actions_.connectEngine, &QAction::triggered, this, [this] {
+    station_->ConnectEngine();
+    SyncChecks();
+  });
+  connect(actions_.connectAprsServer, &QAction::triggered, this, &MainWindow::OnConnectAprsServer);
+  connect(actions_.about, &QAction::triggered, this, [this] { app_.ShowAbout(this); });
+  connect(actions_.help, &QAction::triggered, this, &MainWindow::OnHelp);
+}
+
+void MainWindow::ConnectStation() {
+  connect(station_.get(), &Station::engineConnectionChanged, this, &MainWindow::SyncChecks);
+  connect(station_.get(), &Station::aprsClientChanged, this, &MainWindow::SyncChecks);
+  connect(station_.get(), &Station::portsChanged, this, &MainWindow::OnPortsChanged);
+  // Queued: the box runs its own event loop, which must not start inside
+  // the socket's signal that reported the failure.
+  connect(station_.get(), &Station::engineConnectFailed, this, &MainWindow::ShowEngineRetryBox,
+          Qt::QueuedConnection);
+}
+
+void MainWindow::SyncChecks() {
+  const bool engine = station_->hasEngineConnection();
+  const bool aprs = station_->hasAprsClient();
+  actions_.connectEngine->setChecked(engine);
+  actions_.connectAprsServer->setChecked(aprs);
+  actions_.menuBar->setChecked(menuBar()->isVisibleTo(this));
+  actions_.toolBar->setChecked(toolBar_->isVisibleTo(this));
+  actions_.statusBar->setChecked(statusBar()->isVisibleTo(this));
+  engineStatus_->setText(engine ? tr("Packet engine: on") : tr("Packet engine: off"));
+  aprsStatus_->setText(aprs ? tr("APRS-IS: on") : tr("APRS-IS: off"));
+}
+
+void MainWindow::ShowEngineRetryBox() {
+  if (shutDown_ || station_->hasEngineConnection()) return;
+  QMessageBox box(QMessageBox::Information, DesktopApp::Title(),
+                  QString::fromLatin1(kEngineRetryText), QMessageBox::Yes | QMessageBox::No, this);
+  // No runs the station without an engine; the command connects later.
+  if (box.exec() == QMessageBox::Yes) station_->RetryEngineConnect();
+  SyncChecks();
+}
+
+void MainWindow::OnPortsChanged(int firstNewPort) {
+  monitors_->AddPortMonitors(station_->core().portNames().descriptions, firstNewPort);
+}
+
+void MainWindow::OnConnectAprsServer() {
+  if (station_->hasAprsClient()) {
+    station_->DisconnectAprsServer();
+  } else if (serverDialog_(this)) {
+    station_->ConnectAprsServer();
+  }
+  SyncChecks();
+}
+
+void MainWindow::OnHelp() {
+  // The result is not looked at: a desktop without a browser shows nothing.
+  openUrl_(QUrl::fromLocalFile(HelpPagePath()));
+}
+
+QMenu* MainWindow::createPopupMenu() {
+  // Right-clicking a bar offers all three bars, so a hidden menu bar can come back.
+  auto* menu = new QMenu(this);
+  menu->addAction(actions_.menuBar);
+  menu->addAction(actions_.toolBar);
+  menu->addAction(actions_.statusBar);
+  return menu;
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Minimised, the window leaves the task bar and waits in the tray; only
+  // where there is a tray, or it could never come back.
+  if (event->type() == QEvent::WindowStateChange && isMinimized() && tray_ && tray_->available()) {
+    QTimer::singleShot(0, this, &QWidget::hide);
+  }
+}
+
+void MainWindow::ShowFromTray() {
+  setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  show();
+  raise();
+  activateWindow();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  Shutdown();
+  event->accept();
+}
+
+// The bars and the placement are saved, the engine connection ends, the
+// tray icon goes; the monitors save their pane heights as they are destroyed.
+void MainWindow::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  SaveWindowLayout(*this, store_);
+  station_->Shutdown();
+  if (tray_) tray_->Remove();
+}
+
+}  // namespace kelvarin

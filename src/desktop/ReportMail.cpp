@@ -1,0 +1,30 @@
+#include "desktop/ReportMail.h"
+
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QUrlQuery>
+
+#include "desktop/DesktopApp.h"
+
+namespace kelvarin {
+
+UrlOpener DesktopUrlOpener() {
+  return [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
+
+QUrl ReportMailUrl() {
+  QUrl url;
+  url.setScheme(QStringLiteral("mailto"));
+  url.setPath(QString::fromLatin1(kSupportAddress));
+  QUrlQuery query;
+  query.addQueryItem(QStringLiteral("subject"), QStringLiteral("Kelvarin Report"));
+  url.setQuery(query);
+  return url;
+}
+
+void SendReport(QWidget* parent, const UrlOpener& open) {
+  if (open(ReportMailUrl())) return;
+  QMessageBox::critical(parent, DesktopApp::Title(), QStringLiteral("Failed to Send Mail !"));
+}
+
+}  // namespace kelvarin

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "monitor/MonitorSettings.h"
+#include "base/MonitorSink.h"
+#include "monitor/MonitorText.h"
+
+namespace kelvarin {
+
+// The monitor panes of headless mode: every text a pane would show is
+// written as one block, flushed at once, e.g.
+//
+//   [All heard]  1:Fm N0CALL-9 To APRS Via WIDE2-1 <UI pid=F0 Len=20 >
+//     !4903.50N/07201.75W-Test
+//
+// The prefix names the monitor's tab and the pane ("heard" above, "sent"
+// below); body lines are indented by two blanks. On a terminal the lines
+// take the panes' colours and control characters show as '.', so that text
+// from the air cannot drive the terminal; into a file or pipe the text is
+// written plain. Texts are written as UTF-8 where they are valid UTF-8 and
+// taken as Latin-1 otherwise.
+class ConsoleMonitorSink : public MonitorSink {
+ public:
+  enum class Colours { Auto, Always, Never };
+  using TabNameOf = std::function<std::string(int monitor)>;
+
+  ConsoleMonitorSink(std::FILE* out, TabNameOf tabName, MonitorSettings settings,
+                     Colours colours = Colours::Auto);
+
+  void ShowMonitorText(int monitor, MonitorPane pane, std::string_view text, char kind) override;
+
+ private:
+  void AppendLine(std::string& block, std::string_view line, MonitorColourRole role) const;
+
+  std::FILE* out_;
+  TabNameOf tabName_;
+  MonitorSettings settings_;
+  bool colour_;
+};
+
+}  // namespace kelvarin

@@ -1,0 +1,135 @@
+#include "station/Station.h"
+
+#include <cstdio>
+
+#include "base/MonitorSink.h"
+#include "base/SettingsStore.h"
+
+namespace kelvarin {
+
+namespace {
+constexpr char kEngineFailedText[] = "Failed to connect to TQV Packet Engine";
+constexpr int kDefaultEnginePort = 8000;
+}  // namespace
+
+Station::Station(SettingsStore& store, MonitorSink& monitor, Clock& clock,
+                 ConnectFailurePolicy policy, QObject* parent)
+    : QObject(parent),
+      store_(store),
+      monitor_(monitor),
+      policy_(policy),
+      core_(store, monitor, clock),
+      aprs_(store, clock, [this](const ServerLineRecord& line) { core_.OnServerLine(line); }) {
+  core_.SetServer(&aprs_);
+  timer_.setInterval(1000);
+  connect(&timer_, &QTimer::timeout, this, &Station::Tick);
+  core_.SetPortsChangedHandler([this](int firstNew) { emit portsChanged(firstNew); });
+}
+
+Station::~Station() { Shutdown(); }
+
+void Station::Start() {
+  ConnectEngine();
+  timer_.start();
+  core_.ReloadI2rfSettings();
+  aprs_.ConnectAtStartUp();
+  emit aprsClientChanged(aprs_.hasClient());
+}
+
+void Station::Shutdown() {
+  DisconnectEngine();
+  timer_.stop();
+}
+
+void Station::ConnectEngine() {
+  if (engine_) {
+    DisconnectEngine();
+    return;
+  }
+  StartEngineConnect();
+}
+
+void Station::StartEngineConnect() {
+  engineRetryCountdown_ = 0;
+  automaticAttempt_ = false;
+  engine_ = std::make_unique<PESocket>(core_);
+  connect(engine_.get(), &PESocket::connected, this, [this] { core_.SetEngine(engine_.get()); });
+  connect(engine_.get(), &PESocket::connectFailed, this, &Station::OnEngineConnectFailed);
+  connect(engine_.get(), &PESocket::lost, this, &Station::OnEngineLost);
+  const std::string host = store_.GetProfileString(kSettingsSection, "ComputerName", "localhost");
+  const int port = store_.GetProfileInt(kSettingsSection, "Port", kDefaultEnginePort);
+  engine_->ConnectTo(QString::fromLatin1(host.data(), static_cast<qsizetype>(host.size())),
+                     static_cast<quint16>(port));
+  emit engineConnectionChanged(true);
+}
+
+void Station::DropEngine() {
+  core_.SetEngine(nullptr);
+  // The socket may be inside one of its own signal emissions: let the event
+  // loop delete it once that call has returned.
+  if (engine_) engine_.release()->deleteLater();
+  emit engineConnectionChanged(false);
+}
+
+void Station::DisconnectEngine() {
+  engineRetryCountdown_ = 0;
+  if (!engine_) return;
+  engine_->Disconnect();
+  DropEngine();
+}
+
+void Station::OnEngineConnectFailed(const QString& reason) {
+  DropEngine();
+  // A reconnect that the countdown started (after a lost connection) is
+  // retried quietly again: the retry box is only for connects the user or
+  // start-up asked for.
+  if (automaticAttempt_ && policy_ == ConnectFailurePolicy::AskUser) {
+    automaticAttempt_ = false;
+    engineRetryCountdown_ = kEngineRetrySeconds;
+    return;
+  }
+  automaticAttempt_ = false;
+  if (policy_ == ConnectFailurePolicy::RetryQuietly) {
+    std::fprintf(stderr, "%s (%s); retrying in %d seconds\n", kEngineFailedText,
+                 reason.toLocal8Bit().constData(), kEngineRetrySeconds);
+    engineRetryCountdown_ = kEngineRetrySeconds;
+  }
+  emit engineConnectFailed();
+}
+
+void Station::OnEngineLost(const QString& reason) {
+  DropEngine();
+  const std::string text = "Connection to the packet engine lost (" + reason.toStdString() +
+                           "); reconnecting every 10 seconds.\r";
+  monitor_.ShowMonitorText(kMonitorAll, MonitorPane::Upper, text, 'U');
+  engineRetryCountdown_ = kEngineRetrySeconds;
+}
+
+void Station::ConnectAprsServer() {
+  if (aprs_.hasClient()) {
+    DisconnectAprsServer();
+    return;
+  }
+  aprs_.ConnectAprsServer();
+  emit aprsClientChanged(true);
+}
+
+void Station::DisconnectAprsServer() {
+  aprs_.Disconnect();
+  emit aprsClientChanged(false);
+}
+
+void Station::SendBeaconsNow() { core_.SendBeaconsNow(); }
+
+void Station::ReloadSettings() { core_.ReloadSettings(); }
+
+void Station::Tick() {
+  core_.Tick();
+  aprs_.SecondTick();
+  if (engineRetryCountdown_ > 0 && --engineRetryCountdown_ == 0 && !engine_) {
+    StartEngineConnect();
+    automaticAttempt_ = true;
+  }
+}
+
+}  // namespace kelvarin

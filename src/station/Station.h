@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <memory>
+
+#include "station/StationCore.h"
+#include "engine/PESocket.h"
+#include "gateway/AprsServerLink.h"
+
+namespace kelvarin {
+
+// The running station, with or without windows: the engine connection, the
+// port records and everything the one-second tick drives. The desktop window
+// and the headless runner both own one and draw or print what it shows.
+class Station : public QObject {
+  Q_OBJECT
+
+ public:
+  // How a failed engine connect is followed up. The desktop program asks the
+  // user (retry box); headless mode retries by itself every 10 seconds.
+  enum class ConnectFailurePolicy { AskUser, RetryQuietly };
+
+  Station(SettingsStore& store, MonitorSink& monitor, Clock& clock, ConnectFailurePolicy policy,
+          QObject* parent = nullptr);
+  ~Station() override;
+
+  // Start-up without windows: engine connect, the tick, the Internet-to-RF
+  // settings and, when so configured, the APRS-IS connect.
+  void Start();
+  // Shutdown: the engine connection ends first, then the timer; the port
+  // records go with the station.
+  void Shutdown();
+
+  // "Connect to Packet Engine": connects when there is no connection object,
+  // otherwise ends the connection (and no reconnect follows).
+  void ConnectEngine();
+  void DisconnectEngine();
+  bool hasEngineConnection() const { return engine_ != nullptr; }
+
+  // "Send Beacon".
+  void SendBeaconsNow();
+  // What closing the property sheet does: every port record and the
+  // Internet-to-RF settings read their keys again; nothing reconnects.
+  void ReloadSettings();
+
+  // "Connect to APRS Server...": connects when there is no client, else ends it.
+  void ConnectAprsServer();
+  void DisconnectAprsServer();
+  bool hasAprsClient() const { return aprs_.hasClient(); }
+  AprsServerLink& aprsLink() { return aprs_; }
+
+  // The one-second tick; public so tests drive time without sleeping.
+  void Tick();
+
+  StationCore& core() { return core_; }
+  const StationCore& core() const { return core_; }
+
+  static constexpr int kEngineRetrySeconds = 10;
+
+ signals:
+  void engineConnectionChanged(bool exists);
+  // The connect attempt failed; with AskUser the window decides (RetryEngineConnect).
+  void engineConnectFailed();
+  void portsChanged(int firstNewPort);
+  void aprsClientChanged(bool exists);
+
+ public slots:
+  void RetryEngineConnect() { StartEngineConnect(); }
+
+ private:
+  void StartEngineConnect();
+  void OnEngineConnectFailed(const QString& reason);
+  void OnEngineLost(const QString& reason);
+  void DropEngine();
+
+  SettingsStore& store_;
+  MonitorSink& monitor_;
+  ConnectFailurePolicy policy_;
+  StationCore core_;
+  std::unique_ptr<PESocket> engine_;
+  AprsServerLink aprs_;
+  QTimer timer_;
+  int engineRetryCountdown_ = 0;  // 0: no automatic reconnect pending
+  // The running connect was started by the countdown, not by the user or
+  // start-up: its failure is retried quietly again, never asked about.
+  bool automaticAttempt_ = false;
+};
+
+}  // namespace kelvarin

@@ -1,0 +1,122 @@
+#include "station/StationCore.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "beacon/BeaconTick.h"
+#include "digi/Digipeater.h"
+#include "digi/DupeTable.h"
+#include "digi/PortTick.h"
+#include "engine/EngineUnit.h"
+#include "gateway/InternetToRf.h"
+#include "gateway/RfToInternet.h"
+
+namespace kelvarin {
+
+namespace {
+
+std::string_view AsText(std::span<const std::uint8_t> data) {
+  return {reinterpret_cast<const char*>(data.data()), data.size()};
+}
+
+void Send(EngineSender* engine, const std::vector<std::uint8_t>& unit) {
+  if (engine) engine->SendUnit(unit);
+}
+
+}  // namespace
+
+StationCore::StationCore(SettingsStore& store, MonitorSink& monitor, Clock& clock)
+    : store_(store), monitor_(monitor), clock_(clock) {}
+
+DigiContext StationCore::Context() {
+  return DigiContext{engine_, monitor_, std::span<const PortRecord>(ports_), this};
+}
+
+void StationCore::OnUnit(const EngineUnit& unit) {
+  switch (static_cast<UnitKind>(unit.header.kind)) {
+    case UnitKind::PortList:
+      OnPortList(unit);
+      break;
+    case UnitKind::RawFrame:
+      OnRawFrame(unit);
+      break;
+    case UnitKind::Transmitted:
+    case UnitKind::Heard:
+      OnMonitorText(unit);
+      break;
+    default:
+      break;  // every other kind is read and dropped
+  }
+}
+
+void StationCore::OnPortList(const EngineUnit& unit) {
+  // The list is text that need not end within the unit; stop at a zero byte.
+  std::string_view text = AsText(unit.data);
+  text = text.substr(0, text.find('\0'));
+  portNames_ = ParsePortList(text);
+  // A list that comes again after a reconnect is matched by port number: the
+  // records that exist keep their duplicate tables and countdowns, and only
+  // new port numbers get new records.
+  const int firstNew = static_cast<int>(ports_.size());
+  for (int i = firstNew; i < portNames_.count(); ++i) ports_.push_back(CreatePortRecord(store_, i));
+  Send(engine_, BuildMonitorRequest());
+  Send(engine_, BuildRawFrameRequest());
+  if (portsChanged_) portsChanged_(std::min(firstNew, static_cast<int>(ports_.size())));
+}
+
+void StationCore::OnRawFrame(const EngineUnit& unit) {
+  const int port = unit.header.port;
+  if (port < 0 || port >= static_cast<int>(ports_.size())) return;
+  DigipeatFrame(Context(), ports_[static_cast<std::size_t>(port)], unit.data);
+}
+
+void StationCore::OnMonitorText(const EngineUnit& unit) {
+  const char kind = static_cast<char>(unit.header.kind);
+  const std::string_view text = AsText(unit.data);
+  const int port = unit.header.port;
+  monitor_.ShowMonitorText(kMonitorAll, MonitorPane::Upper, text, kind);
+  if (port >= 0 && port < static_cast<int>(ports_.size()))
+    monitor_.ShowMonitorText(MonitorOfPort(port), MonitorPane::Upper, text, kind);
+  if (kind == 'T')
+    NoteOwnTransmission(ports_, text, port, unit.header.callFrom, unit.header.callTo);
+}
+
+void StationCore::Tick() {
+  for (PortRecord& port : ports_) PortSecondTick(port, store_, engine_);
+}
+
+void StationCore::SendBeaconsNow() { kelvarin::SendBeaconsNow(ports_, store_, engine_); }
+
+void StationCore::ReloadSettings() {
+  for (PortRecord& port : ports_) LoadPortRecord(port, store_);
+  ReloadI2rfSettings();
+}
+
+void StationCore::ReloadI2rfSettings() { i2rf_ = LoadI2rfSettings(store_); }
+
+void StationCore::OnServerLine(const ServerLineRecord& line) {
+  const I2rfTarget target{i2rf_, store_, static_cast<int>(ports_.size()), engine_};
+  HandleServerLine(line, target, monitor_);
+}
+
+void StationCore::GateRfFrame(std::span<const std::uint8_t> raw, int) {
+  kelvarin::GateRfFrame(raw, server_, monitor_, clock_);
+}
+
+std::vector<std::string> StationCore::PortMonitorNames() const {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < ports_.size(); ++i)
+    names.push_back(MonitorName(MonitorOfPort(static_cast<int>(i))));
+  return names;
+}
+
+std::string StationCore::MonitorName(int monitor) const {
+  if (monitor == kMonitorAll) return "All";
+  if (monitor == kMonitorGateWay) return "GateWay";
+  const int port = monitor - MonitorOfPort(0);
+  if (port >= 0 && port < portNames_.count())
+    return portNames_.descriptions[static_cast<std::size_t>(port)];
+  return "Port" + std::to_string(port + 1);
+}
+
+}  // namespace kelvarin

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/Clock.h"
+#include "base/MonitorSink.h"
+#include "base/SettingsStore.h"
+#include "digi/DigiContext.h"
+#include "digi/PortRecord.h"
+#include "base/EngineSender.h"
+#include "engine/PortList.h"
+#include "engine/UnitReceiver.h"
+#include "gateway/I2rfSettings.h"
+#include "gateway/ServerLine.h"
+#include "base/ServerSender.h"
+
+namespace kelvarin {
+
+// Everything the station decides, without sockets or timers: it takes the
+// engine's units in order, owns the port-name table and the port records,
+// and runs the per-port second tick. The runtime `Station` feeds it units
+// and ticks and tells it when the engine connection comes and goes.
+class StationCore : public UnitHandler, public RfGate {
+ public:
+  StationCore(SettingsStore& store, MonitorSink& monitor, Clock& clock);
+
+  // Null while there is no engine connection: frames are then decided and
+  // shown but not sent.
+  void SetEngine(EngineSender* engine) { engine_ = engine; }
+  EngineSender* engine() const { return engine_; }
+  // The APRS-IS connection, null when there is none; frames heard on RF are
+  // gated through it.
+  void SetServer(ServerSender* server) { server_ = server; }
+
+  // Called after each port list with the number of the first port that is
+  // new (equal to the port count when none is).
+  void SetPortsChangedHandler(std::function<void(int)> handler) {
+    portsChanged_ = std::move(handler);
+  }
+
+  void OnUnit(const EngineUnit& unit) override;
+  // A usable line from the APRS-IS server: gated to RF as the Internet-to-RF
+  // settings say, and shown in the "All" and "GateWay" monitors.
+  void OnServerLine(const ServerLineRecord& line);
+  void GateRfFrame(std::span<const std::uint8_t> raw, int port) override;
+
+  // Every port record in port order: duplicate aging, beacon countdowns.
+  void Tick();
+  void SendBeaconsNow();
+  void ReloadSettings();
+  void ReloadI2rfSettings();
+
+  const PortNameTable& portNames() const { return portNames_; }
+  std::vector<PortRecord>& ports() { return ports_; }
+  const std::vector<PortRecord>& ports() const { return ports_; }
+  // Tab name of a monitor: "All", "GateWay", or the port's description.
+  std::string MonitorName(int monitor) const;
+  // The name of every port record's monitor, in port order (the property
+  // sheet has a group of pages for each).
+  std::vector<std::string> PortMonitorNames() const;
+
+ private:
+  void OnPortList(const EngineUnit& unit);
+  void OnRawFrame(const EngineUnit& unit);
+  void OnMonitorText(const EngineUnit& unit);
+  DigiContext Context();
+
+  SettingsStore& store_;
+  MonitorSink& monitor_;
+  Clock& clock_;
+  EngineSender* engine_ = nullptr;
+  ServerSender* server_ = nullptr;
+  I2rfSettings i2rf_;
+  PortNameTable portNames_;
+  std::vector<PortRecord> ports_;
+  std::function<void(int)> portsChanged_;
+};
+
+}  // namespace kelvarin

@@ -1,0 +1,97 @@
+// The main window against the simulated packet engine on loopback TCP: the
+// port list makes the port tabs, traffic lands in the right monitors, and
+// "Send Beacon" reaches the engine.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTest>
+#include <QTextBlock>
+
+#include "desktop/DesktopApp.h"
+#include "desktop/MainWindow.h"
+#include "monitor/ColorRef.h"
+#include "settings/MemorySettingsStore.h"
+#include "monitor/MonitorArea.h"
+#include "monitor/MonitorTerminal.h"
+#include "monitor/MonitorView.h"
+#include "station/Station.h"
+#include "monitor/MonitorTabBar.h"
+#include "sim/SimEngine.h"
+#include "support/Recorders.h"
+
+namespace kelvarin {
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+class DesktopStationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.AddPort("Port1 144.800 MHz");
+    engine.AddPort("Port2 430.500 MHz");
+    ASSERT_TRUE(engine.Listen(0));
+    store.WriteProfileString(kSettingsSection, "ComputerName", "127.0.0.1");
+    store.WriteProfileInt(kSettingsSection, "Port", engine.serverPort());
+    store.WriteProfileString(kSettingsSection, "MYCALL", "N0CALL-10");
+    for (int port : {0, 1}) {
+      store.WriteProfileString(kSettingsSection, "MYCALL" + std::to_string(port), "N0CALL-10");
+      store.WriteProfileInt(kSettingsSection, "WIDEN" + std::to_string(port), 1);
+    }
+    frame = std::make_unique<MainWindow>(store, clock, app);
+    frame->show();
+    frame->Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.rawClientCount() == 1; }, kWaitMs));
+  }
+
+  QString Upper(int monitor) {
+    return frame->monitors().monitor(monitor)->pane(MonitorPane::Upper).toPlainText();
+  }
+
+  sim::SimEngine engine;
+  MemorySettingsStore store;
+  test::FixedClock clock;
+  DesktopApp app{"May 31 2006"};
+  std::unique_ptr<MainWindow> frame;
+};
+
+TEST_F(DesktopStationTest, PortListMakesTabsAndTrafficReachesItsMonitors) {
+  MonitorArea& monitors = frame->monitors();
+  ASSERT_EQ(monitors.monitorCount(), 4);
+  EXPECT_EQ(monitors.tabs().tabText(2), QStringLiteral("Port1 144.800 MHz"));
+  EXPECT_EQ(monitors.tabs().tabText(3), QStringLiteral("Port2 430.500 MHz"));
+
+  engine.Hear(1, "N0CALL-9>APRS,WIDE2-2:>hello");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return engine.transmitted().size() >= 1; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Upper(3).contains("Fm N0CALL-9 To APRS"); }, kWaitMs));
+  EXPECT_TRUE(Upper(0).contains("Fm N0CALL-9 To APRS"));
+  EXPECT_FALSE(Upper(2).contains("N0CALL-9"));
+  // What the station sent goes below, in the transmit colour.
+  const MonitorTerminal& sent = monitors.monitor(3)->pane(MonitorPane::Lower);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sent.toPlainText().contains("WIDE2-1"); }, kWaitMs));
+  const QTextBlock header = sent.document()->firstBlock();
+  EXPECT_EQ(header.begin().fragment().charFormat().foreground().color(),
+            ColorFromColorRef(0x0000FF));
+
+  // Selecting a port's tab shows that port's traffic.
+  QTest::mouseClick(&monitors.tabs(), Qt::LeftButton, {}, monitors.tabs().tabRect(3).center());
+  EXPECT_EQ(monitors.currentMonitor(), monitors.monitor(3));
+}
+
+TEST_F(DesktopStationTest, SendBeaconReachesTheEngine) {
+  store.WriteProfileString(kSettingsSection, "BTEXT0", ">Kelvarin test beacon");
+  frame->station().ReloadSettings();
+  const std::size_t before = engine.transmitted().size();
+  frame->actions().sendBeacon->trigger();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (std::size_t i = before; i < engine.transmitted().size(); ++i) {
+          if (engine.transmitted()[i].tnc2.find("Kelvarin test beacon") != std::string::npos)
+            return true;
+        }
+        return false;
+      },
+      kWaitMs));
+}
+
+}  // namespace
+}  // namespace kelvarin

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <functional>
+
+#include "desktop/AboutBox.h"
+#include "desktop/DesktopApp.h"
+#include "desktop/MainWindow.h"
+#include "settings/MemorySettingsStore.h"
+#include "base/SettingsStore.h"
+#include "station/Station.h"
+#include "desktop/TrayIcon.h"
+#include "desktop/WindowLayout.h"
+#include "support/Recorders.h"
+
+namespace kelvarin {
+namespace {
+
+// Answers whatever modal window comes up next, from inside its own event
+// loop, and remembers what it saw.
+class ModalAnswerer {
+ public:
+  explicit ModalAnswerer(std::function<void(QWidget*)> answer) : answer_(std::move(answer)) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      // A box made again in the same place has the same address: mark the
+      // one answered rather than remembering where it was.
+      if (!modal || modal->property("answered").toBool()) return;
+      modal->setProperty("answered", true);
+      ++seen;
+      answer_(modal);
+    });
+    timer_.start();
+  }
+  int seen = 0;
+
+ private:
+  std::function<void(QWidget*)> answer_;
+  QTimer timer_;
+};
+
+// A port nobody listens on: bound once, then closed again.
+quint16 ClosedPort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  const quint16 port = probe.serverPort();
+  probe.close();
+  return port;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  MainWindowTest() : app("May 31 2006") {
+    store.WriteProfileString(kSettingsSection, "ComputerName", "127.0.0.1");
+    store.WriteProfileInt(kSettingsSection, "Port", ClosedPort());
+  }
+  void ListenAsEngine() {
+    ASSERT_TRUE(engine.listen(QHostAddress::LocalHost, 0));
+    store.WriteProfileInt(kSettingsSection, "Port", engine.serverPort());
+  }
+  std::unique_ptr<MainWindow> MakeFrame() {
+    auto frame = std::make_unique<MainWindow>(store, clock, app);
+    frame->SetUrlOpener([this](const QUrl& url) {
+      opened.push_back(url);
+      return openerAccepts;
+    });
+    return frame;
+  }
+
+  MemorySettingsStore store;
+  test::FixedClock clock;
+  DesktopApp app;
+  QTcpServer engine;
+  std::vector<QUrl> opened;
+  bool openerAccepts = true;
+};
+
+std::vector<QString> TextsOf(const QList<QAction*>& actions) {
+  std::vector<QString> texts;
+  for (const QAction* action : actions) {
+    if (!action->isSeparator()) texts.push_back(action->text());
+  }
+  return texts;
+}
+
+TEST_F(MainWindowTest, MenusCarryTheCommandsInOrder) {
+  auto frame = MakeFrame();
+  const QList<QAction*> menus = frame->menuBar()->actions();
+  ASSERT_EQ(menus.size(), 4);
+  const std::vector<std::vector<QString>> expected = {
+      {"&File", "Properties...", "Send Report...", "E&xit"},
+      {"&View", "Menu Bar", "&Toolbar", "&Status Bar"},
+      {"&Actions", "Send Beacon", "Connect to Packet Engine", "Connect to APRS Server..."},
+      {"&Help", "&About Kelvarin...", "Help"},
+  };
+  for (int i = 0; i < 4; ++i) {
+    std::vector<QString> texts{menus[i]->text()};
+    for (const QString& text : TextsOf(menus[i]->menu()->actions())) texts.push_back(text);
+    EXPECT_EQ(texts, expected[static_cast<std::size_t>(i)]);
+  }
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("Kelvarin"));
+  EXPECT_TRUE(frame->actions().connectEngine->isCheckable());
+  EXPECT_TRUE(frame->actions().connectAprsServer->isCheckable());
+}
+
+TEST_F(MainWindowTest, ViewCommandsShowAndHideTheBarsAndTheLayoutIsKept) {
+  {
+    auto frame = MakeFrame();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    EXPECT_TRUE(frame->actions().toolBar->isChecked());
+    frame->actions().toolBar->trigger();
+    frame->actions().statusBar->trigger();
+    frame->actions().menuBar->trigger();
+    EXPECT_FALSE(frame->findChild<QToolBar*>()->isVisible());
+    EXPECT_FALSE(frame->statusBar()->isVisible());
+    EXPECT_FALSE(frame->menuBar()->isVisible());
+    EXPECT_FALSE(frame->actions().toolBar->isChecked());
+    // Hidden, the menu bar's commands still answer their shortcuts.
+    QTest::keyClick(frame.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(frame->menuBar()->isVisible());
+    frame->actions().exit->trigger();
+    EXPECT_FALSE(frame->isVisible());
+  }
+  // The layout went outside [SETTINGS] and comes back with the next window.
+  EXPECT_TRUE(store.GetProfileBinary(kWindowSection, "Geometry"));
+  EXPECT_FALSE(store.GetProfileBinary(kSettingsSection, "Geometry"));
+  auto again = MakeFrame();
+  again->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(again.get()));
+  EXPECT_FALSE(again->findChild<QToolBar*>()->isVisible());
+  EXPECT_FALSE(again->statusBar()->isVisible());
+  EXPECT_TRUE(again->menuBar()->isVisible());
+  EXPECT_FALSE(again->actions().toolBar->isChecked());
+  EXPECT_FALSE(again->actions().statusBar->isChecked());
+}
+
+// Started without an engine, the retry box asks; Yes tries again, No leaves
+// the station running without a connection and the command unchecked.
+TEST_F(MainWindowTest, RetryBoxYesTriesAgainAndNoRunsUnconnected) {
+  auto frame = MakeFrame();
+  frame->show();
+  std::vector<QString> texts;
+  ModalAnswerer answerer([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_TRUE(box);
+    texts.push_back(box->text());
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Kelvarin"));
+    EXPECT_EQ(box->icon(), QMessageBox::Information);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+    box->button(texts.size() == 1 ? QMessageBox::Yes : QMessageBox::No)->click();
+  });
+  frame->Start();
+  EXPECT_TRUE(frame->actions().connectEngine->isChecked());  // connecting
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return answerer.seen == 2 && !QApplication::activeModalWidget(); }));
+  EXPECT_EQ(texts.front(), QStringLiteral("Failed to connect to TQV Packet Engine\nTry again?"));
+  QTest::qWait(50);
+  EXPECT_EQ(answerer.seen, 2);  // no further box after No
+  EXPECT_FALSE(frame->station().hasEngineConnection());
+  EXPECT_FALSE(frame->actions().connectEngine->isChecked());
+  EXPECT_TRUE(frame->isVisible());
+}
+
+TEST_F(MainWindowTest, EngineCommandConnectsAndDisconnectsWithItsCheckMark) {
+  ListenAsEngine();
+  auto frame = MakeFrame();
+  frame->Start();
+  ASSERT_TRUE(engine.waitForNewConnection(5000));
+  QTcpSocket* peer = engine.nextPendingConnection();
+  // The engine is asked for its port list: one 36-byte 'G' unit.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return peer->bytesAvailable() >= 36; }));
+  EXPECT_EQ(peer->readAll().at(4), 'G');
+  EXPECT_TRUE(frame->actions().connectEngine->isChecked());
+
+  frame->actions().connectEngine->trigger();
+  EXPECT_FALSE(frame->station().hasEngineConnection());
+  EXPECT_FALSE(frame->actions().connectEngine->isChecked());
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    return peer->state() != QAbstractSocket::ConnectedState || peer->waitForDisconnected(10);
+  }));
+
+  frame->actions().connectEngine->trigger();
+  EXPECT_TRUE(frame->actions().connectEngine->isChecked());
+  EXPECT_TRUE(engine.waitForNewConnection(5000));
+}
+
+TEST_F(MainWindowTest, AprsCommandWaitsForTheServerDialog) {
+  auto frame = MakeFrame();
+  int dialogs = 0;
+  frame->SetServerDialog([&](QWidget*) {
+    ++dialogs;
+    return false;  // the user cancelled
+  });
+  frame->actions().connectAprsServer->trigger();
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_FALSE(frame->station().hasAprsClient());
+  EXPECT_FALSE(frame->actions().connectAprsServer->isChecked());
+}
+
+TEST_F(MainWindowTest, HelpAndReportOpenTheirUrls) {
+  auto frame = MakeFrame();
+  frame->actions().help->trigger();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], QUrl::fromLocalFile(QDir::current().filePath("help/index.html")));
+
+  frame->actions().sendReport->trigger();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1].scheme(), QStringLiteral("mailto"));
+  EXPECT_TRUE(opened[1].query(QUrl::FullyDecoded).contains("subject=Kelvarin Report"));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  // No mail program took it: the user is told.
+  openerAccepts = false;
+  QString shown;
+  ModalAnswerer answerer([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_TRUE(box);
+    shown = box->text();
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Kelvarin"));
+    box->accept();
+  });
+  frame->actions().sendReport->trigger();
+  EXPECT_EQ(shown, QStringLiteral("Failed to Send Mail !"));
+}
+
+TEST_F(MainWindowTest, AboutBoxShowsTheVersionFromTheBuildDate) {
+  auto frame = MakeFrame();
+  QString title;
+  QString text;
+  ModalAnswerer answerer([&](QWidget* modal) {
+    auto* box = qobject_cast<AboutBox*>(modal);
+    ASSERT_TRUE(box);
+    title = box->windowTitle();
+    text = box->versionText();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  frame->actions().about->trigger();
+  EXPECT_EQ(title, QStringLiteral("About Kelvarin"));
+  EXPECT_EQ(text, QStringLiteral("Kelvarin ver 2006.531"));
+  EXPECT_EQ(app.TrayText(), QStringLiteral("Kelvarin Ver 2006,531"));
+}
+
+TEST(TrayIcon, ClicksOfEitherButtonShowTheWindow) {
+  EXPECT_TRUE(TrayIcon::ClickShowsWindow(QSystemTrayIcon::Trigger));
+  EXPECT_TRUE(TrayIcon::ClickShowsWindow(QSystemTrayIcon::DoubleClick));
+  EXPECT_TRUE(TrayIcon::ClickShowsWindow(QSystemTrayIcon::Context));
+  EXPECT_FALSE(TrayIcon::ClickShowsWindow(QSystemTrayIcon::MiddleClick));
+  EXPECT_FALSE(TrayIcon::ClickShowsWindow(QSystemTrayIcon::Unknown));
+}
+
+// Without a notification area a minimised window must stay reachable.
+TEST_F(MainWindowTest, MinimisingWithoutATrayDoesNotHideTheWindow) {
+  ListenAsEngine();
+  auto frame = MakeFrame();
+  frame->show();
+  frame->Start();
+  frame->showMinimized();
+  QTest::qWait(20);
+  EXPECT_TRUE(frame->isVisible() || QSystemTrayIcon::isSystemTrayAvailable());
+}
+
+}  // namespace
+}  // namespace kelvarin
