@@ -32,7 +32,23 @@ int ReadSsid(std::string_view digits) {
   return ssid;
 }
 
+bool IsUpperCallChar(char c) { return (c >= 'A' && c <= 'Z') || IsDigit(c); }
+
 }  // namespace
+
+bool IsValidAx25Call(std::string_view text) {
+  const std::size_t minus = text.find('-');
+  const std::string_view call = text.substr(0, minus);
+  if (call.empty() || call.size() > kCallChars) return false;
+  if (!std::all_of(call.begin(), call.end(), IsUpperCallChar)) return false;
+  if (minus == std::string_view::npos) return true;
+  const std::string_view ssid = text.substr(minus + 1);
+  if (ssid.empty() || ssid.size() > 2 || !std::all_of(ssid.begin(), ssid.end(), IsDigit)) {
+    return false;
+  }
+  if (ssid.size() == 2 && ssid[0] == '0') return false;
+  return ReadSsid(ssid) <= kMaxSsid;
+}
 
 std::string DecodeCallsign(std::span<const std::uint8_t, kAddressSize> address) {
   char text[kMaxCallText];

@@ -21,4 +21,11 @@ std::string DecodeCallsign(std::span<const std::uint8_t, kAddressSize> address);
 // clear (byte 6 = 0x60 | ssid << 1). Case is kept.
 AddressBytes EncodeCallsign(std::string_view text);
 
+// Whether `text` can go on the air as an AX.25 address exactly as written:
+// 1 to 6 upper-case letters or digits, optionally "-" and an SSID of 0 to 15
+// (no leading zero, no sign). Anything else would be cut or have bits
+// dropped by EncodeCallsign, so the station would send under a call that is
+// not the operator's.
+bool IsValidAx25Call(std::string_view text);
+
 }  // namespace kelvarin

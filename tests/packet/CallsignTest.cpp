@@ -68,5 +68,45 @@ TEST(Callsign, DecodingAnEncodedCallGivesItBack) {
   }
 }
 
+TEST(Callsign, ValidAx25CallIsOnlyWhatGoesOnTheAirUnchanged) {
+  const struct {
+    const char* text;
+    bool valid;
+  } cases[] = {
+      // Plain calls of one to six characters, with and without an SSID.
+      {"N0CALL", true},
+      {"W", true},
+      {"ABCDEF", true},
+      {"N0CALL-0", true},
+      {"N0CALL-7", true},
+      {"N0CALL-15", true},
+      {"123456-9", true},
+      // Nothing, or more than six characters before the SSID.
+      {"", false},
+      {"-1", false},
+      {"TOOLONGC", false},
+      {"ABCDEFG-1", false},
+      // SSID out of range, empty, signed, padded or not a number.
+      {"N0CALL-16", false},
+      {"N0CALL-99", false},
+      {"N0CALL-", false},
+      {"N0CALL--1", false},
+      {"N0CALL-+1", false},
+      {"N0CALL-07", false},
+      {"N0CALL-1A", false},
+      {"N0CALL-123", false},
+      // Characters an address cannot carry as written.
+      {"n0call", false},
+      {"N0 CALL", false},
+      {"N0CALL*", false},
+      {"WIDE1-1,", false},
+      {"N0CALL-1 ", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(IsValidAx25Call(c.text), c.valid);
+  }
+}
+
 }  // namespace
 }  // namespace kelvarin
