@@ -29,8 +29,8 @@ int RunDesktop(const QString& settingsPath) {
     OpenProperties(parent, store, frame.station().core().PortMonitorNames(), {});
   });
   frame.SetServerDialog([&store](QWidget* parent) { return RunServerDialog(parent, store); });
-  frame.Start();
-  frame.show();
+  // The retry box of an engine that is not running comes before the window.
+  frame.StartAndShow();
 
   // A terminal's Ctrl-C or a service manager's SIGTERM closes the window the
   // ordinary way, so the shutdown is the same as from the menu.

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +14,7 @@
 
 #include "desktop/AppIcon.h"
 #include "desktop/DesktopApp.h"
+#include "desktop/HelpPage.h"
 #include "monitor/MonitorArea.h"
 #include "station/Station.h"
 #include "desktop/TrayIcon.h"
@@ -26,19 +26,9 @@ namespace {
 
 constexpr char kEngineRetryText[] = "Failed to connect to TQV Packet Engine\nTry again?";
 
-// help/index.html below the current directory; when there is none there (the
-// program started from the home directory), the copy beside the program or
-// the installed one.
-QString HelpPagePath() {
-  const QString page = QStringLiteral("help/index.html");
-  const QString appDir = QCoreApplication::applicationDirPath();
-  const QString candidates[] = {QDir::current().filePath(page), QDir(appDir).filePath(page),
-                                QDir(appDir).filePath(QStringLiteral("../share/kelvarin/") + page)};
-  for (const QString& path : candidates) {
-    if (QFileInfo::exists(path)) return QDir::cleanPath(path);
-  }
-  return candidates[0];
-}
+// How long start-up waits for the first engine connect before the window
+// appears regardless; a refused connect settles at once.
+constexpr int kSlowConnectShowMs = 5000;
 
 }  // namespace
 
@@ -51,6 +41,7 @@ MainWindow::MainWindow(SettingsStore& store, Clock& clock, const DesktopApp& app
       aprsStatus_(new QLabel(this)),
       monitors_(new MonitorArea(store, this)),
       openUrl_(DesktopUrlOpener()),
+      programDir_(QCoreApplication::applicationDirPath()),
       serverDialog_([](QWidget*) { return true; }) {
   setWindowTitle(DesktopApp::Title());
   setWindowIcon(AppIcon());
@@ -92,6 +83,21 @@ void MainWindow::Start() {
   SyncChecks();
 }
 
+void MainWindow::StartAndShow() {
+  showPending_ = true;
+  Start();
+  QTimer::singleShot(kSlowConnectShowMs, this, [this] {
+    // Never behind an open retry box: answering it shows the window.
+    if (!retryBoxOpen_) ShowIfPending();
+  });
+}
+
+void MainWindow::ShowIfPending() {
+  if (!showPending_ || shutDown_) return;
+  showPending_ = false;
+  show();
+}
+
 void MainWindow::SetPropertySheet(std::function<void(QWidget*)> sheet) {
   propertySheet_ = std::move(sheet);
   // Until the property pages exist the command is there but greyed.
@@ -127,6 +133,7 @@ void MainWindow::ConnectStation() {
   connect(station_.get(), &Station::engineConnectionChanged, this, &MainWindow::SyncChecks);
   connect(station_.get(), &Station::aprsClientChanged, this, &MainWindow::SyncChecks);
   connect(station_.get(), &Station::portsChanged, this, &MainWindow::OnPortsChanged);
+  connect(station_.get(), &Station::engineConnected, this, &MainWindow::ShowIfPending);
   // Queued: the box runs its own event loop, which must not start inside
   // the socket's signal that reported the failure.
   connect(station_.get(), &Station::engineConnectFailed, this, &MainWindow::ShowEngineRetryBox,
@@ -146,11 +153,23 @@ void MainWindow::SyncChecks() {
 }
 
 void MainWindow::ShowEngineRetryBox() {
-  if (shutDown_ || station_->hasEngineConnection()) return;
+  if (shutDown_) return;
+  if (station_->hasEngineConnection()) {
+    ShowIfPending();
+    return;
+  }
   QMessageBox box(QMessageBox::Information, DesktopApp::Title(),
                   QString::fromLatin1(kEngineRetryText), QMessageBox::Yes | QMessageBox::No, this);
-  // No runs the station without an engine; the command connects later.
-  if (box.exec() == QMessageBox::Yes) station_->RetryEngineConnect();
+  retryBoxOpen_ = true;
+  const bool retry = box.exec() == QMessageBox::Yes;
+  retryBoxOpen_ = false;
+  // Yes tries again, and at start-up the window waits for that attempt too;
+  // No runs the station without an engine (the command connects later).
+  if (retry) {
+    station_->RetryEngineConnect();
+  } else {
+    ShowIfPending();
+  }
   SyncChecks();
 }
 
@@ -168,8 +187,7 @@ void MainWindow::OnConnectAprsServer() {
 }
 
 void MainWindow::OnHelp() {
-  // The result is not looked at: a desktop without a browser shows nothing.
-  openUrl_(QUrl::fromLocalFile(HelpPagePath()));
+  OpenHelpPage(this, HelpPageCandidates(QDir::currentPath(), programDir_), openUrl_);
 }
 
 QMenu* MainWindow::createPopupMenu() {

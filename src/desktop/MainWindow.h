@@ -34,6 +34,11 @@ class MainWindow : public QMainWindow {
   // The rest of start-up: engine connect, the tick, the tray icon, the
   // Internet-to-RF settings and, when so configured, the APRS-IS connect.
   void Start();
+  // Start-up as the desktop program runs it: Start, and the window appears
+  // once the first engine connect has settled: connected, or the retry box
+  // answered No. A connect that neither succeeds nor fails within a few
+  // seconds (an address that does not answer) shows the window anyway.
+  void StartAndShow();
 
   Station& station() { return *station_; }
   MonitorArea& monitors() { return *monitors_; }
@@ -42,6 +47,8 @@ class MainWindow : public QMainWindow {
   // Hooks for the pieces that open other windows, replaceable by tests and
   // by the dialogs as they arrive.
   void SetUrlOpener(UrlOpener open) { openUrl_ = std::move(open); }
+  // The directory the installed help page is looked for from (the program's own).
+  void SetProgramDir(QString dir) { programDir_ = std::move(dir); }
   // The APRS-IS server dialog: true when it ends with OK.
   void SetServerDialog(std::function<bool(QWidget*)> dialog) { serverDialog_ = std::move(dialog); }
   // The property sheet; the station rereads its settings when it closes.
@@ -56,6 +63,7 @@ class MainWindow : public QMainWindow {
   void ConnectCommands();
   void ConnectStation();
   void ShowEngineRetryBox();
+  void ShowIfPending();
   void OnPortsChanged(int firstNewPort);
   void OnConnectAprsServer();
   void OnHelp();
@@ -73,9 +81,12 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<Station> station_;
   std::unique_ptr<TrayIcon> tray_;
   UrlOpener openUrl_;
+  QString programDir_;
   std::function<bool(QWidget*)> serverDialog_;
   std::function<void(QWidget*)> propertySheet_;
   bool shutDown_ = false;
+  bool showPending_ = false;  // StartAndShow waits for the first connect
+  bool retryBoxOpen_ = false;
 };
 
 }  // namespace kelvarin

@@ -18,7 +18,8 @@ UrlOpener DesktopUrlOpener();
 QUrl ReportMailUrl();
 
 // "Send Report...": the user's mail program opens the report for editing.
-// When no program takes it, "Failed to Send Mail !" says so.
+// When no program takes it, "Failed to Send Mail !" says so and names the
+// address, so the report can be written by hand.
 void SendReport(QWidget* parent, const UrlOpener& open);
 
 }  // namespace kelvarin

@@ -53,7 +53,10 @@ void Station::StartEngineConnect() {
   engineRetryCountdown_ = 0;
   automaticAttempt_ = false;
   engine_ = std::make_unique<PESocket>(core_);
-  connect(engine_.get(), &PESocket::connected, this, [this] { core_.SetEngine(engine_.get()); });
+  connect(engine_.get(), &PESocket::connected, this, [this] {
+    core_.SetEngine(engine_.get());
+    emit engineConnected();
+  });
   connect(engine_.get(), &PESocket::connectFailed, this, &Station::OnEngineConnectFailed);
   connect(engine_.get(), &PESocket::lost, this, &Station::OnEngineLost);
   const std::string host = store_.GetProfileString(kSettingsSection, "ComputerName", "localhost");

@@ -63,6 +63,8 @@ class Station : public QObject {
   void engineConnectionChanged(bool exists);
   // The connect attempt failed; with AskUser the window decides (RetryEngineConnect).
   void engineConnectFailed();
+  // The connect attempt succeeded (the port list is asked for next).
+  void engineConnected();
   void portsChanged(int firstNewPort);
   void aprsClientChanged(bool exists);
 

@@ -3,12 +3,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -147,31 +150,64 @@ TEST_F(MainWindowTest, ViewCommandsShowAndHideTheBarsAndTheLayoutIsKept) {
   EXPECT_FALSE(again->actions().statusBar->isChecked());
 }
 
-// Started without an engine, the retry box asks; Yes tries again, No leaves
-// the station running without a connection and the command unchecked.
-TEST_F(MainWindowTest, RetryBoxYesTriesAgainAndNoRunsUnconnected) {
+// Started without an engine, the retry box asks before the window appears;
+// Yes tries again (and the window waits for that attempt), No leaves the
+// station running without a connection and the command unchecked. Either way
+// the window appears only once the box is answered.
+TEST_F(MainWindowTest, RetryBoxComesBeforeTheWindowWhateverTheAnswer) {
+  struct Case {
+    const char* name;
+    std::vector<QMessageBox::StandardButton> answers;
+    bool engineComesUp;  // started while the first box is open
+    bool connected;
+  };
+  const Case cases[] = {
+      {"No at once", {QMessageBox::No}, false, false},
+      {"Yes, still down, then No", {QMessageBox::Yes, QMessageBox::No}, false, false},
+      {"Yes after the engine came up", {QMessageBox::Yes}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.close();
+    store.WriteProfileInt(kSettingsSection, "Port", ClosedPort());
+    auto frame = MakeFrame();
+    std::vector<QString> texts;
+    std::vector<bool> windowShownDuringBox;
+    ModalAnswerer answerer([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_TRUE(box);
+      texts.push_back(box->text());
+      windowShownDuringBox.push_back(frame->isVisible());
+      EXPECT_EQ(box->windowTitle(), QStringLiteral("Kelvarin"));
+      EXPECT_EQ(box->icon(), QMessageBox::Information);
+      EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+      if (c.engineComesUp && texts.size() == 1) ListenAsEngine();
+      box->button(c.answers.at(texts.size() - 1))->click();
+    });
+    frame->StartAndShow();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(frame->actions().connectEngine->isChecked());  // connecting
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isVisible(); }));
+    EXPECT_EQ(answerer.seen, static_cast<int>(c.answers.size()));
+    EXPECT_EQ(texts.front(), QStringLiteral("Failed to connect to TQV Packet Engine\nTry again?"));
+    EXPECT_EQ(windowShownDuringBox, std::vector<bool>(c.answers.size(), false));
+    QTest::qWait(50);
+    EXPECT_EQ(answerer.seen, static_cast<int>(c.answers.size()));  // no further box
+    EXPECT_EQ(frame->station().hasEngineConnection(), c.connected);
+    EXPECT_EQ(frame->actions().connectEngine->isChecked(), c.connected);
+  }
+}
+
+// With the engine running no box comes at all and the window appears once
+// the connection stands.
+TEST_F(MainWindowTest, WindowAppearsOnceTheEngineIsConnected) {
+  ListenAsEngine();
   auto frame = MakeFrame();
-  frame->show();
-  std::vector<QString> texts;
-  ModalAnswerer answerer([&](QWidget* modal) {
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    ASSERT_TRUE(box);
-    texts.push_back(box->text());
-    EXPECT_EQ(box->windowTitle(), QStringLiteral("Kelvarin"));
-    EXPECT_EQ(box->icon(), QMessageBox::Information);
-    EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
-    box->button(texts.size() == 1 ? QMessageBox::Yes : QMessageBox::No)->click();
-  });
-  frame->Start();
-  EXPECT_TRUE(frame->actions().connectEngine->isChecked());  // connecting
-  ASSERT_TRUE(
-      QTest::qWaitFor([&] { return answerer.seen == 2 && !QApplication::activeModalWidget(); }));
-  EXPECT_EQ(texts.front(), QStringLiteral("Failed to connect to TQV Packet Engine\nTry again?"));
-  QTest::qWait(50);
-  EXPECT_EQ(answerer.seen, 2);  // no further box after No
-  EXPECT_FALSE(frame->station().hasEngineConnection());
-  EXPECT_FALSE(frame->actions().connectEngine->isChecked());
-  EXPECT_TRUE(frame->isVisible());
+  ModalAnswerer answerer([](QWidget* modal) { modal->close(); });
+  frame->StartAndShow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isVisible(); }));
+  EXPECT_TRUE(engine.hasPendingConnections() || engine.waitForNewConnection(1000));
+  EXPECT_EQ(answerer.seen, 0);
 }
 
 TEST_F(MainWindowTest, EngineCommandConnectsAndDisconnectsWithItsCheckMark) {
@@ -210,31 +246,105 @@ TEST_F(MainWindowTest, AprsCommandWaitsForTheServerDialog) {
   EXPECT_FALSE(frame->actions().connectAprsServer->isChecked());
 }
 
-TEST_F(MainWindowTest, HelpAndReportOpenTheirUrls) {
-  auto frame = MakeFrame();
-  frame->actions().help->trigger();
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], QUrl::fromLocalFile(QDir::current().filePath("help/index.html")));
+// Help looks below the current directory first, then beside the program,
+// then in the installed share directory; with none of them, or when nothing
+// opens the page, a box names the paths so the operator can open it.
+TEST_F(MainWindowTest, HelpOpensThePageFromTheFirstPlaceThatHasIt) {
+  struct Case {
+    const char* name;
+    std::vector<QString> present;  // relative to the root of the scratch tree
+    QString opened;                // empty: the box comes
+  };
+  const QString cwdPage = QStringLiteral("work/help/index.html");
+  const QString besidePage = QStringLiteral("prefix/bin/help/index.html");
+  const QString sharePage = QStringLiteral("prefix/share/kelvarin/help/index.html");
+  const Case cases[] = {
+      {"all three: the current directory wins", {cwdPage, besidePage, sharePage}, cwdPage},
+      {"installed copy beside the program", {besidePage, sharePage}, besidePage},
+      {"installed copy in share", {sharePage}, sharePage},
+      {"none", {}, QString()},
+  };
+  const QString oldCwd = QDir::currentPath();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QDir(root.path()).mkpath(QStringLiteral("work"));
+    QDir(root.path()).mkpath(QStringLiteral("prefix/bin"));
+    for (const QString& page : c.present) {
+      ASSERT_TRUE(QDir(root.path()).mkpath(QFileInfo(page).path()));
+      QFile file(root.filePath(page));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir::setCurrent(root.filePath(QStringLiteral("work"))));
+    auto frame = MakeFrame();
+    frame->SetProgramDir(root.filePath(QStringLiteral("prefix/bin")));
+    opened.clear();
+    QString shown;
+    ModalAnswerer answerer([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_TRUE(box);
+      EXPECT_EQ(box->windowTitle(), QStringLiteral("Kelvarin"));
+      shown = box->text() + QLatin1Char('\n') + box->informativeText();
+      box->accept();
+    });
+    frame->actions().help->trigger();
+    QDir::setCurrent(oldCwd);
+    if (c.opened.isEmpty()) {
+      EXPECT_TRUE(opened.empty());
+      EXPECT_EQ(shown, QStringLiteral("The help page was not found.\nLooked for:\n%1\n%2\n%3")
+                           .arg(root.filePath(cwdPage), root.filePath(besidePage),
+                                root.filePath(sharePage)));
+    } else {
+      ASSERT_EQ(opened.size(), 1u);
+      EXPECT_EQ(opened[0], QUrl::fromLocalFile(root.filePath(c.opened)));
+      EXPECT_EQ(answerer.seen, 0);
+    }
+  }
+}
 
+TEST_F(MainWindowTest, HelpAndReportNameWhatTheyCouldNotOpen) {
+  auto frame = MakeFrame();
   frame->actions().sendReport->trigger();
-  ASSERT_EQ(opened.size(), 2u);
-  EXPECT_EQ(opened[1].scheme(), QStringLiteral("mailto"));
-  EXPECT_TRUE(opened[1].query(QUrl::FullyDecoded).contains("subject=Kelvarin Report"));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].scheme(), QStringLiteral("mailto"));
+  EXPECT_EQ(opened[0].path(), QStringLiteral("kelvarin-support@brevasoft.com"));
+  EXPECT_TRUE(opened[0].query(QUrl::FullyDecoded).contains("subject=Kelvarin Report"));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
-  // No mail program took it: the user is told.
+  // Nothing took the URL: the user is told, with what to open by hand.
   openerAccepts = false;
-  QString shown;
+  std::vector<QMessageBox*> boxes;
+  std::vector<QString> texts;
+  std::vector<QString> details;
   ModalAnswerer answerer([&](QWidget* modal) {
     auto* box = qobject_cast<QMessageBox*>(modal);
     ASSERT_TRUE(box);
-    shown = box->text();
-    EXPECT_EQ(box->icon(), QMessageBox::Critical);
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Kelvarin"));
+    texts.push_back(box->text());
+    details.push_back(box->informativeText());
+    if (texts.size() == 1) EXPECT_EQ(box->icon(), QMessageBox::Critical);
     box->accept();
   });
   frame->actions().sendReport->trigger();
-  EXPECT_EQ(shown, QStringLiteral("Failed to Send Mail !"));
+
+  QTemporaryDir program;
+  ASSERT_TRUE(QDir(program.path()).mkpath(QStringLiteral("help")));
+  const QString page = program.filePath(QStringLiteral("help/index.html"));
+  QFile file(page);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const QString oldCwd = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(QDir::tempPath()));
+  frame->SetProgramDir(program.path());
+  frame->actions().help->trigger();
+  QDir::setCurrent(oldCwd);
+
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], QStringLiteral("Failed to Send Mail !"));
+  EXPECT_TRUE(details[0].contains(QStringLiteral("kelvarin-support@brevasoft.com")));
+  EXPECT_EQ(texts[1], QStringLiteral("The help page could not be opened."));
+  EXPECT_EQ(details[1], QStringLiteral("Open this file in a web browser:\n") + page);
 }
 
 TEST_F(MainWindowTest, AboutBoxShowsTheVersionFromTheBuildDate) {
