@@ -54,6 +54,13 @@ const CommandRow kCommands[] = {
 
 const char* const kMenuTitles[] = {"&File", "&View", "&Actions", "&Help"};
 
+// "E&xit" -> "Exit", "Properties..." -> "Properties".
+QString PlainText(QString text) {
+  text.remove(QLatin1Char('&'));
+  if (text.endsWith(QStringLiteral("..."))) text.chop(3);
+  return text;
+}
+
 }  // namespace
 
 MainWindowActions CreateFrameActions(QMainWindow& window, QToolBar& toolBar) {
@@ -70,6 +77,11 @@ MainWindowActions CreateFrameActions(QMainWindow& window, QToolBar& toolBar) {
     action->setCheckable(row.checkable);
     if (row.key != QKeySequence::UnknownKey) action->setShortcuts(row.key);
     if (row.icon != kNoIcon) action->setIcon(style->standardIcon(row.icon));
+    // The tool bar shows only icons: the command's text explains each one,
+    // as a tool tip and in the status bar while the pointer rests on it.
+    const QString tip = PlainText(action->text());
+    action->setToolTip(tip);
+    action->setStatusTip(tip);
     QMenu* menu = menus[static_cast<int>(row.menu)];
     if (row.separatorBefore) menu->addSeparator();
     menu->addAction(action);

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <functional>
 
 #include "desktop/AboutBox.h"
@@ -116,6 +117,30 @@ TEST_F(MainWindowTest, MenusCarryTheCommandsInOrder) {
   EXPECT_EQ(frame->windowTitle(), QStringLiteral("Kelvarin"));
   EXPECT_TRUE(frame->actions().connectEngine->isCheckable());
   EXPECT_TRUE(frame->actions().connectAprsServer->isCheckable());
+}
+
+// The tool bar shows icons only: each button explains itself as a tool tip
+// and, while the pointer rests on it, in the status bar.
+TEST_F(MainWindowTest, ToolBarButtonsCarryTheirCommandAsTips) {
+  auto frame = MakeFrame();
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  auto* toolBar = frame->findChild<QToolBar*>();
+  QStringList tips;
+  for (QAction* action : toolBar->actions()) {
+    if (action->isSeparator()) continue;
+    EXPECT_EQ(action->statusTip(), action->toolTip());
+    auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->toolTip(), action->toolTip());
+    tips << action->toolTip();
+  }
+  EXPECT_EQ(tips, (QStringList{"Properties", "Send Beacon", "Connect to Packet Engine",
+                               "Connect to APRS Server", "About Kelvarin", "Help"}));
+  QWidget* beacon = toolBar->widgetForAction(frame->actions().sendBeacon);
+  QTest::mouseMove(beacon);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return frame->statusBar()->currentMessage() == QStringLiteral("Send Beacon"); }));
 }
 
 TEST_F(MainWindowTest, ViewCommandsShowAndHideTheBarsAndTheLayoutIsKept) {
