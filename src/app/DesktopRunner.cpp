@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "desktop/AccessibleComboBox.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/MainWindow.h"
 #include "settings/IniSettingsStore.h"
@@ -16,6 +17,7 @@ namespace kelvarin {
 
 int RunDesktop(const QString& settingsPath) {
   DesktopApp app;
+  InstallAccessibleComboBoxes();
   DesktopApp::SetCompanyKey();
   IniSettingsStore store(settingsPath);
   SystemClock clock;

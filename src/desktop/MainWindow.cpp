@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "desktop/AppIcon.h"
 #include "desktop/DesktopApp.h"
@@ -51,6 +52,13 @@ MainWindow::MainWindow(SettingsStore& store, Clock& clock, const DesktopApp& app
   toolBar_->setObjectName(QStringLiteral("mainToolBar"));
   addToolBar(Qt::TopToolBarArea, toolBar_);
   actions_ = CreateFrameActions(*this, *toolBar_);
+  // The bar's own button for commands that do not fit has no text; assistive
+  // tools list it even while it is hidden.
+  for (QToolButton* button : toolBar_->findChildren<QToolButton*>()) {
+    if (!button->defaultAction() && button->accessibleName().isEmpty()) {
+      button->setAccessibleName(tr("More Commands"));
+    }
+  }
   statusBar()->showMessage(tr("Ready"));
   statusBar()->addPermanentWidget(engineStatus_);
   statusBar()->addPermanentWidget(aprsStatus_);

@@ -5,9 +5,9 @@
 
 namespace kelvarin {
 
-// A button that shows a colour and lets the operator change it: a palette of
-// 20 colours and "Other..." for the full colour dialog. The colour is kept in
-// the stored form 0x00BBGGRR.
+// A button that shows a colour and lets the operator change it: clicking it
+// opens the colour palette (ColorPalette). The colour is kept in the stored
+// form 0x00BBGGRR.
 class ColorButton : public QPushButton {
   Q_OBJECT
  public:

@@ -1,9 +1,12 @@
 #include "desktop/properties/CrossDigiPage.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -53,19 +56,29 @@ CrossDigiPage::CrossDigiPage(SettingsStore& store, int port,
   calls_ = new QListWidget(this);
   calls_->setAccessibleName(callsLabel->text());
   callsLabel->setBuddy(calls_);
-  auto* portsLabel = new QLabel(QStringLiteral("RadioPorts To TX"), this);
-  ports_ = new QListWidget(this);
-  ports_->setAccessibleName(portsLabel->text());
-  portsLabel->setBuddy(ports_);
+  // The ports are check boxes rather than list entries so that the page's
+  // own port, greyed, is also reported as unavailable to assistive tools.
+  auto* portsGroup = new QGroupBox(QStringLiteral("RadioPorts To TX"), this);
+  auto* portsInner = new QWidget;
+  auto* portsColumn = new QVBoxLayout(portsInner);
   for (std::size_t j = 0; j < portDescriptions.size(); ++j) {
-    auto* item =
-        new QListWidgetItem(QString::fromStdString(DisplayAsUtf8(portDescriptions[j])), ports_);
-    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+    auto* box =
+        new QCheckBox(QString::fromStdString(DisplayAsUtf8(portDescriptions[j])), portsInner);
     // A frame is already sent on the port it was heard on.
-    if (static_cast<int>(j) != port_) flags |= Qt::ItemIsEnabled;
-    item->setFlags(flags);
-    item->setCheckState(Qt::Unchecked);
+    box->setEnabled(static_cast<int>(j) != port_);
+    portsColumn->addWidget(box);
+    ports_.push_back(box);
+    connect(box, &QCheckBox::toggled, this, [this] { PortsChanged(); });
   }
+  portsColumn->addStretch();
+  auto* portsScroll = new QScrollArea(portsGroup);
+  portsScroll->setWidget(portsInner);
+  portsScroll->setWidgetResizable(true);
+  portsScroll->setFrameShape(QFrame::NoFrame);
+  // The boxes take the focus; the area only scrolls to them.
+  portsScroll->setFocusPolicy(Qt::NoFocus);
+  auto* portsLayout = new QVBoxLayout(portsGroup);
+  portsLayout->addWidget(portsScroll);
 
   auto* add = new QPushButton(QStringLiteral("Add Alias"), this);
   auto* remove = new QPushButton(QStringLiteral("Delete Alias"), this);
@@ -83,9 +96,8 @@ CrossDigiPage::CrossDigiPage(SettingsStore& store, int port,
 
   auto* grid = new QGridLayout;
   grid->addWidget(callsLabel, 0, 0);
-  grid->addWidget(portsLabel, 0, 1);
   grid->addWidget(calls_, 1, 0);
-  grid->addWidget(ports_, 1, 1);
+  grid->addWidget(portsGroup, 0, 1, 2, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(add);
   buttons->addWidget(remove);
@@ -98,12 +110,11 @@ CrossDigiPage::CrossDigiPage(SettingsStore& store, int port,
 
   connect(calls_, &QListWidget::currentItemChanged, this,
           [this](QListWidgetItem* item) { ShowCall(item); });
-  connect(ports_, &QListWidget::itemChanged, this, [this] { PortsChanged(); });
   connect(add, &QPushButton::clicked, this, [this] { AddAlias(); });
   connect(remove, &QPushButton::clicked, this, [this] { DeleteAlias(); });
 }
 
-int CrossDigiPage::PortCount() const { return ports_->count(); }
+int CrossDigiPage::PortCount() const { return static_cast<int>(ports_.size()); }
 
 void CrossDigiPage::ReadSettings() {
   PortRecord record;
@@ -149,7 +160,7 @@ void CrossDigiPage::ShowCall(QListWidgetItem* item) {
   updatingPorts_ = true;
   for (int j = 0; j < PortCount(); ++j) {
     const bool on = j < static_cast<int>(entry.ports.size()) && entry.ports[j] == j;
-    ports_->item(j)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    ports_[static_cast<std::size_t>(j)]->setChecked(on);
   }
   updatingPorts_ = false;
 }
@@ -161,7 +172,7 @@ void CrossDigiPage::PortsChanged() {
   CrossPortEntry& entry = EntryFor(call->text());
   entry.ports.assign(PortCount(), kNotSelected);
   for (int j = 0; j < PortCount(); ++j) {
-    if (ports_->item(j)->checkState() == Qt::Checked) entry.ports[j] = j;
+    if (ports_[static_cast<std::size_t>(j)]->isChecked()) entry.ports[j] = j;
   }
   SetMark(call, AnySelected(entry));
 }
@@ -201,7 +212,7 @@ void CrossDigiPage::DeleteAlias() {
     calls_->setCurrentItem(nullptr);
   }
   updatingPorts_ = true;
-  for (int j = 0; j < PortCount(); ++j) ports_->item(j)->setCheckState(Qt::Unchecked);
+  for (QCheckBox* box : ports_) box->setChecked(false);
   updatingPorts_ = false;
 }
 

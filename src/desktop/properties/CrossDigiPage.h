@@ -6,6 +6,7 @@
 #include "desktop/properties/PropertyPage.h"
 #include "digi/PortRecord.h"
 
+class QCheckBox;
 class QListWidget;
 class QListWidgetItem;
 
@@ -24,7 +25,8 @@ class CrossDigiPage : public PropertyPage {
   void WriteSettings() override;
 
   QListWidget* CallList() const { return calls_; }
-  QListWidget* PortList() const { return ports_; }
+  // One check box per engine port, in port order; the page's own is greyed.
+  const std::vector<QCheckBox*>& PortBoxes() const { return ports_; }
   const std::vector<CrossPortEntry>& Entries() const { return entries_; }
 
  protected:
@@ -41,7 +43,7 @@ class CrossDigiPage : public PropertyPage {
 
   int port_;
   QListWidget* calls_ = nullptr;
-  QListWidget* ports_ = nullptr;
+  std::vector<QCheckBox*> ports_;
   std::vector<CrossPortEntry> entries_;
   bool updatingPorts_ = false;
 };

@@ -41,6 +41,8 @@ PropertySheet::PropertySheet(SettingsStore& store,
   tree_ = new QTreeWidget(this);
   tree_->setHeaderHidden(true);
   tree_->setAccessibleName(QStringLiteral("Pages"));
+  // Hidden, the column header still reaches assistive tools: not as "1".
+  tree_->setHeaderLabel(QStringLiteral("Pages"));
   stack_ = new QStackedWidget(this);
   emptyText_ = new QLabel(stack_);
   emptyText_->setAlignment(Qt::AlignCenter);

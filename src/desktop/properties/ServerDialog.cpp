@@ -22,6 +22,9 @@ ServerDialog::ServerDialog(SettingsStore& store, std::filesystem::path serverLis
   servers_->setEditable(true);
   servers_->setInsertPolicy(QComboBox::NoInsert);
   servers_->setMinimumContentsLength(30);
+  // The list and the field typed into are both the server, for screen readers.
+  servers_->setAccessibleName(QStringLiteral("Server"));
+  servers_->lineEdit()->setAccessibleName(QStringLiteral("Server"));
   QStringList entries;
   for (const std::string& entry : ServerListEntries(serverList_)) entries << FromSetting(entry);
   entries.sort();

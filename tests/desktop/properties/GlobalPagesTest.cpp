@@ -32,11 +32,25 @@ TEST_F(SheetTest, MonitorColoursRoundTrip) {
   EXPECT_EQ(page->MyColor()->ColorRef(), 0x00FF00u);
   EXPECT_EQ(page->HeaderColor()->ColorRef(), 0xFF0000u);
   EXPECT_EQ(page->TransmitColor()->ColorRef(), 0xFF00FFu);  // the page's own default
-  // The palette's first colour, black, for the header.
-  page->HeaderColor()->menu()->actions().front()->trigger();
+  // The palette opens on the current colour (blue) and is worked with the
+  // keyboard: the arrow keys move through the grid of five columns, Space
+  // chooses. Blue stands in the third row, third column.
+  QString title;
+  QStringList names;
+  WhenModal([&](QWidget* modal) {
+    title = modal->windowTitle();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(modal));
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Left, Qt::Key_Space}) {
+      names << QApplication::focusWidget()->accessibleName();
+      QTest::keyClick(QApplication::focusWidget(), key);
+    }
+  });
+  Click(page->HeaderColor());
+  EXPECT_EQ(names, (QStringList{"Blue", "Silver", "Teal"}));
+  EXPECT_EQ(title, QStringLiteral("Header Color"));
   ASSERT_TRUE(Confirm());
   EXPECT_EQ(Int("MONITORMYCOLOR"), 0x00FF00);
-  EXPECT_EQ(Int("MONITORHEADCOLOR"), 0);
+  EXPECT_EQ(Int("MONITORHEADCOLOR"), 0x808000);
   EXPECT_EQ(Int("MONITORTXCOLOR"), 0xFF00FF);
 }
 

@@ -88,10 +88,13 @@ class CrossPageTest : public SheetTest {
   }
   static QList<Qt::CheckState> Ports(CrossDigiPage* page) {
     QList<Qt::CheckState> states;
-    for (int j = 0; j < page->PortList()->count(); ++j) {
-      states << page->PortList()->item(j)->checkState();
-    }
+    for (const QCheckBox* box : page->PortBoxes()) states << box->checkState();
     return states;
+  }
+  static QStringList PortTexts(CrossDigiPage* page) {
+    QStringList texts;
+    for (const QCheckBox* box : page->PortBoxes()) texts << box->text();
+    return texts;
   }
 };
 
@@ -113,17 +116,17 @@ TEST_F(CrossPageTest, ListsCallsAndPortsAndStoresTheEntries) {
   EXPECT_EQ(Call(page, "LINK")->checkState(), Qt::Checked);
   EXPECT_EQ(Call(page, "WIDE")->checkState(), Qt::Unchecked);
   EXPECT_FALSE(Call(page, "WIDE")->flags() & Qt::ItemIsUserCheckable);
-  EXPECT_EQ(Texts(page->PortList()), (QStringList{"Port A", "Port B", "Port C"}));
-  EXPECT_FALSE(page->PortList()->item(1)->flags() & Qt::ItemIsEnabled);  // its own port
-  EXPECT_TRUE(page->PortList()->item(0)->flags() & Qt::ItemIsEnabled);
+  EXPECT_EQ(PortTexts(page), (QStringList{"Port A", "Port B", "Port C"}));
+  EXPECT_FALSE(page->PortBoxes()[1]->isEnabled());  // its own port
+  EXPECT_TRUE(page->PortBoxes()[0]->isEnabled());
 
   Choose(page, "LINK");
   EXPECT_EQ(Ports(page), (QList{Qt::Checked, Qt::Unchecked, Qt::Unchecked}));
   Choose(page, "RELAY");
   EXPECT_EQ(Ports(page), (QList{Qt::Unchecked, Qt::Unchecked, Qt::Checked}));
-  page->PortList()->item(2)->setCheckState(Qt::Unchecked);
+  Click(page->PortBoxes()[2]);
   EXPECT_EQ(Call(page, "RELAY")->checkState(), Qt::Unchecked);
-  page->PortList()->item(0)->setCheckState(Qt::Checked);
+  Click(page->PortBoxes()[0]);
   EXPECT_EQ(Call(page, "RELAY")->checkState(), Qt::Checked);
 
   Choose(page, "WIDEN-N");  // chosen, never given a port: stored with none
@@ -166,7 +169,7 @@ TEST_F(CrossPageTest, AddAndDeleteCalls) {
   // Deleting a call drops its entry too, so it is not stored behind the
   // operator's back and listed again next time.
   Choose(page, "LINK");
-  page->PortList()->item(2)->setCheckState(Qt::Checked);
+  Click(page->PortBoxes()[2]);
   ASSERT_EQ(page->Entries().size(), 1u);
   Click(Titled(page, QStringLiteral("Delete Alias")));
   EXPECT_FALSE(Texts(page->CallList()).contains(QStringLiteral("LINK")));
