@@ -24,8 +24,8 @@ QUrl ReportMailUrl() {
 
 void SendReport(QWidget* parent, const UrlOpener& open) {
   if (open(ReportMailUrl())) return;
-  QMessageBox box(QMessageBox::Critical, DesktopApp::Title(), QStringLiteral("Failed to Send Mail !"),
-                  QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::Critical, DesktopApp::Title(),
+                  QStringLiteral("Failed to Send Mail !"), QMessageBox::Ok, parent);
   // Without a mail program the operator can still write by hand.
   box.setInformativeText(QStringLiteral("Please write to %1 with the subject \"Kelvarin Report\".")
                              .arg(QString::fromLatin1(kSupportAddress)));

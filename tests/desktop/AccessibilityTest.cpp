@@ -122,8 +122,8 @@ TEST_F(AccessibilityTest, MainWindowWithItsPortMonitorsNamesEveryControl) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
   EXPECT_EQ(Unnamed(&frame), "");
   // The tool bar's button for commands that do not fit, hidden until then.
-  auto* extension = frame.findChild<QToolBar*>()->findChild<QWidget*>(
-      QStringLiteral("qt_toolbar_ext_button"));
+  auto* extension =
+      frame.findChild<QToolBar*>()->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
   ASSERT_TRUE(extension);
   EXPECT_FALSE(NameOf(extension).isEmpty());
 }
@@ -157,8 +157,7 @@ TEST_F(AccessibilityTest, EveryPageOfThePropertySheetNamesEveryControl) {
   EXPECT_EQ(phgNames.front(), QStringLiteral("Power"));
   for (int i = 0; i < 4; ++i) {
     EXPECT_NE(phgNames[i], station->PhgList(i)->currentText());
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(station->PhgList(i))
-                  ->text(QAccessible::Value),
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(station->PhgList(i))->text(QAccessible::Value),
               station->PhgList(i)->currentText());
   }
 
@@ -192,8 +191,8 @@ TEST_F(AccessibilityTest, EveryDialogNamesEveryControl) {
   QColorDialog colors;
   QMessageBox box(QMessageBox::Information, DesktopApp::Title(), QStringLiteral("Try again?"),
                   QMessageBox::Yes | QMessageBox::No);
-  for (QWidget* dialog : std::initializer_list<QWidget*>{&alias, &filter, &about, &palette,
-                                                         &colors, &box}) {
+  for (QWidget* dialog :
+       std::initializer_list<QWidget*>{&alias, &filter, &about, &palette, &colors, &box}) {
     Show(dialog);
     EXPECT_EQ(Unnamed(dialog), "") << dialog->metaObject()->className();
     dialog->hide();

@@ -21,11 +21,11 @@ struct Swatch {
 
 // The 16 standard window colours and four more that monitors often use.
 constexpr Swatch kPalette[ColorPalette::kSwatchCount] = {
-    {0x000000, "Black"},  {0x000080, "Maroon"},     {0x008000, "Green"},     {0x008080, "Olive"},
-    {0x800000, "Navy"},   {0x800080, "Purple"},     {0x808000, "Teal"},      {0xC0C0C0, "Silver"},
-    {0x808080, "Grey"},   {0x0000FF, "Red"},        {0x00FF00, "Lime"},      {0x00FFFF, "Yellow"},
-    {0xFF0000, "Blue"},   {0xFF00FF, "Fuchsia"},    {0xFFFF00, "Aqua"},      {0xFFFFFF, "White"},
-    {0x004080, "Brown"},  {0x408000, "Sea Green"},  {0x804000, "Dark Blue"}, {0xFF8080, "Light Blue"},
+    {0x000000, "Black"}, {0x000080, "Maroon"},    {0x008000, "Green"},     {0x008080, "Olive"},
+    {0x800000, "Navy"},  {0x800080, "Purple"},    {0x808000, "Teal"},      {0xC0C0C0, "Silver"},
+    {0x808080, "Grey"},  {0x0000FF, "Red"},       {0x00FF00, "Lime"},      {0x00FFFF, "Yellow"},
+    {0xFF0000, "Blue"},  {0xFF00FF, "Fuchsia"},   {0xFFFF00, "Aqua"},      {0xFFFFFF, "White"},
+    {0x004080, "Brown"}, {0x408000, "Sea Green"}, {0x804000, "Dark Blue"}, {0xFF8080, "Light Blue"},
 };
 constexpr int kColumns = 5;
 constexpr int kSwatchSize = 24;
