@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "desktop/DesktopApp.h"
 
@@ -32,10 +33,12 @@ QStringList HelpPageCandidates(const QString& currentDir, const QString& program
 void OpenHelpPage(QWidget* parent, const QStringList& candidates, const UrlOpener& open) {
   for (const QString& path : candidates) {
     if (!QFileInfo::exists(path)) continue;
-    if (!open(QUrl::fromLocalFile(path))) {
-      Tell(parent, QStringLiteral("The help page could not be opened."),
+    const QPointer<QWidget> window(parent);
+    const auto failed = [window, path] {
+      Tell(window.data(), QStringLiteral("The help page could not be opened."),
            QStringLiteral("Open this file in a web browser:\n%1").arg(path));
-    }
+    };
+    if (!open(QUrl::fromLocalFile(path), failed)) failed();
     return;
   }
   Tell(parent, QStringLiteral("The help page was not found."),

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "desktop/ReportMail.h"
+#include "desktop/UrlOpener.h"
 
 class QWidget;
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QUrl>
-#include <functional>
+
+#include "desktop/UrlOpener.h"
 
 class QWidget;
 
@@ -9,10 +10,6 @@ namespace kelvarin {
 
 // Where "Send Report..." mails go.
 inline constexpr char kSupportAddress[] = "kelvarin-support@brevasoft.com";
-
-// Opens a URL with the desktop's handler; true when one took it.
-using UrlOpener = std::function<bool(const QUrl&)>;
-UrlOpener DesktopUrlOpener();
 
 // mailto: the support address, subject "Kelvarin Report", no text.
 QUrl ReportMailUrl();

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTcpServer>
@@ -18,14 +19,14 @@
 #include <QToolButton>
 #include <functional>
 
+#include "base/SettingsStore.h"
 #include "desktop/AboutBox.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/MainWindow.h"
-#include "settings/MemorySettingsStore.h"
-#include "base/SettingsStore.h"
-#include "station/Station.h"
 #include "desktop/TrayIcon.h"
 #include "desktop/WindowLayout.h"
+#include "settings/MemorySettingsStore.h"
+#include "station/Station.h"
 #include "support/Recorders.h"
 
 namespace kelvarin {
@@ -76,7 +77,7 @@ class MainWindowTest : public ::testing::Test {
   }
   std::unique_ptr<MainWindow> MakeFrame() {
     auto frame = std::make_unique<MainWindow>(store, clock, app);
-    frame->SetUrlOpener([this](const QUrl& url) {
+    frame->SetUrlOpener([this](const QUrl& url, const std::function<void()>&) {
       opened.push_back(url);
       return openerAccepts;
     });
@@ -370,6 +371,51 @@ TEST_F(MainWindowTest, HelpAndReportNameWhatTheyCouldNotOpen) {
   EXPECT_TRUE(details[0].contains(QStringLiteral("kelvarin-support@brevasoft.com")));
   EXPECT_EQ(texts[1], QStringLiteral("The help page could not be opened."));
   EXPECT_EQ(details[1], QStringLiteral("Open this file in a web browser:\n") + page);
+}
+
+// The desktop's own opener: xdg-open starts the program for the URL and
+// exits with an error when there is none, which reaches the user as the box
+// (the case where Qt alone would report success and the window stay silent).
+TEST_F(MainWindowTest, ReportThroughXdgOpenTellsWhenNoMailProgramTakesIt) {
+  QTemporaryDir bin;
+  ASSERT_TRUE(bin.isValid());
+  const QByteArray oldPath = qgetenv("PATH");
+  const QString log = bin.filePath(QStringLiteral("opened"));
+  for (int exitCode : {0, 3}) {
+    SCOPED_TRACE(exitCode);
+    QFile script(bin.filePath(QStringLiteral("xdg-open")));
+    script.remove();
+    QFile::remove(log);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(
+        QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nexit %2\n").arg(log).arg(exitCode).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", bin.path().toUtf8() + ':' + oldPath);
+
+    MainWindow frame(store, clock, app);  // with the desktop's opener
+    QString detail;
+    ModalAnswerer answerer([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_TRUE(box);
+      EXPECT_EQ(box->text(), QStringLiteral("Failed to Send Mail !"));
+      detail = box->informativeText();
+      box->accept();
+    });
+    frame.actions().sendReport->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(log); }));
+    // The program has ended once the opener has let go of it; its answer
+    // (a queued box) follows.
+    ASSERT_TRUE(QTest::qWaitFor([] { return qApp->findChildren<QProcess*>().isEmpty(); }));
+    EXPECT_EQ(QTest::qWaitFor([&] { return answerer.seen > 0; }, 100), exitCode != 0);
+    qputenv("PATH", oldPath);
+    QFile written(log);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("mailto:kelvarin-support@brevasoft.com?subject="));
+    EXPECT_EQ(answerer.seen, exitCode == 0 ? 0 : 1);
+    if (exitCode != 0)
+      EXPECT_TRUE(detail.contains(QStringLiteral("kelvarin-support@brevasoft.com")));
+  }
 }
 
 TEST_F(MainWindowTest, AboutBoxShowsTheVersionFromTheBuildDate) {
