@@ -31,6 +31,12 @@ int RunHeadless(const QString& settingsPath) {
   });
   QObject::connect(&watcher, &SignalWatcher::beaconRequested, &station, &Station::SendBeaconsNow);
   QObject::connect(&watcher, &SignalWatcher::reloadRequested, &station, &Station::ReloadSettings);
+  // The monitor lines go to standard output with the traffic; a port that
+  // transmits nothing is worth a line where the operator looks for errors.
+  QObject::connect(&station, &Station::transmitWarningsChanged, [](const QStringList& warnings) {
+    for (const QString& warning : warnings) std::fprintf(stderr, "%s\n", warning.toLocal8Bit().constData());
+    std::fflush(stderr);
+  });
 
   station.Start();
   const int code = QCoreApplication::exec();

@@ -4,19 +4,29 @@
 #include <span>
 
 #include "engine/OutgoingUnits.h"
+#include "packet/CallCheck.h"
 
 namespace kelvarin {
 namespace {
 
-void SendInfo(const std::string& info, std::string_view myCall, std::string_view viaPath, int port,
-              const SettingsStore& store, EngineSender* sender) {
-  if (sender == nullptr) return;
+BeaconOutcome SendInfo(const std::string& info, std::string_view myCall, std::string_view viaPath,
+                       int port, const SettingsStore& store, EngineSender* sender) {
+  if (!IsTransmitCall(myCall)) return BeaconOutcome::InvalidCall;
+  if (sender == nullptr) return BeaconOutcome::NoEngine;
   const std::string toCall = ReadToCall(store);
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(info.data()),
                                             info.size());
   // A bound that SendUnproto refuses (an over-long call or via list from an
   // edited file) drops this send only, like any other failed send.
-  SendUnproto(*sender, bytes, myCall, toCall, EffectiveViaPath(viaPath), port);
+  const SendResult sent = SendUnproto(*sender, bytes, myCall, toCall, EffectiveViaPath(viaPath), port);
+  return sent == SendResult::Sent ? BeaconOutcome::Sent : BeaconOutcome::Refused;
+}
+
+bool HasNonZeroDigit(std::string_view text) {
+  for (char c : text) {
+    if (c >= '1' && c <= '9') return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -57,13 +67,19 @@ std::string PositionReportInfo(const PositionRecord& record) {
   return info;
 }
 
-void SendTextBeacon(const BeaconRecord& record, const SettingsStore& store, EngineSender* sender) {
-  SendInfo(TextBeaconInfo(record), record.myCall, record.viaPath, record.portIndex, store, sender);
+bool HasPosition(const PositionRecord& record) {
+  return HasNonZeroDigit(record.latitude) || HasNonZeroDigit(record.longitude);
 }
 
-void SendPositionReport(const PositionRecord& record, const SettingsStore& store,
-                        EngineSender* sender) {
-  SendInfo(PositionReportInfo(record), record.myCall, record.viaPath, record.portIndex, store,
+BeaconOutcome SendTextBeacon(const BeaconRecord& record, const SettingsStore& store,
+                             EngineSender* sender) {
+  return SendInfo(TextBeaconInfo(record), record.myCall, record.viaPath, record.portIndex, store, sender);
+}
+
+BeaconOutcome SendPositionReport(const PositionRecord& record, const SettingsStore& store,
+                                 EngineSender* sender) {
+  if (!HasPosition(record)) return BeaconOutcome::NoPosition;
+  return SendInfo(PositionReportInfo(record), record.myCall, record.viaPath, record.portIndex, store,
            sender);
 }
 

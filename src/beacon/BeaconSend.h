@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,10 +26,28 @@ std::string PositionReportInfo(const PositionRecord& record);
 // alternate table ("\" when there is none), "/" otherwise.
 char PositionTableCharacter(const PositionRecord& record);
 
+// False while the stored latitude and longitude are both absent or zero (no
+// digit other than 0 in either): a report would put the station at 0 N 0 E,
+// in the sea off Africa, for every map to show.
+bool HasPosition(const PositionRecord& record);
+
+// What became of one beacon or report.
+enum class BeaconOutcome : std::uint8_t {
+  Sent,
+  NoEngine,     // no engine connection
+  InvalidCall,  // the port's call is no call to transmit under (kInvalidCallReason)
+  NoPosition,   // a position report before a position is set (kNoPositionReason)
+  Refused,      // the outgoing unit refused an over-long field
+};
+inline constexpr std::string_view kNoPositionReason = "no_position";
+
 // Send one beacon or report now on the record's port, from its station call.
-// Without an engine connection (`sender` null) nothing is sent.
-void SendTextBeacon(const BeaconRecord& record, const SettingsStore& store, EngineSender* sender);
-void SendPositionReport(const PositionRecord& record, const SettingsStore& store,
-                        EngineSender* sender);
+// Without an engine connection (`sender` null) nothing is sent; neither is
+// anything under a call that IsTransmitCall refuses, nor a position report
+// without a position.
+BeaconOutcome SendTextBeacon(const BeaconRecord& record, const SettingsStore& store,
+                             EngineSender* sender);
+BeaconOutcome SendPositionReport(const PositionRecord& record, const SettingsStore& store,
+                                 EngineSender* sender);
 
 }  // namespace kelvarin

@@ -40,6 +40,7 @@ MainWindow::MainWindow(SettingsStore& store, Clock& clock, const DesktopApp& app
       toolBar_(new QToolBar(QStringLiteral("Toolbar"), this)),
       engineStatus_(new QLabel(this)),
       aprsStatus_(new QLabel(this)),
+      transmitWarning_(new QLabel(this)),
       monitors_(new MonitorArea(store, this)),
       openUrl_(DesktopUrlOpener()),
       programDir_(QCoreApplication::applicationDirPath()),
@@ -60,6 +61,14 @@ MainWindow::MainWindow(SettingsStore& store, Clock& clock, const DesktopApp& app
     }
   }
   statusBar()->showMessage(tr("Ready"));
+  // The warning takes the room the messages leave and is clipped there; its
+  // tool tip holds every line in full.
+  transmitWarning_->setObjectName(QStringLiteral("transmitWarning"));
+  transmitWarning_->setAccessibleName(tr("Transmit warning"));
+  transmitWarning_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+  transmitWarning_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  transmitWarning_->hide();
+  statusBar()->addWidget(transmitWarning_, 1);
   statusBar()->addPermanentWidget(engineStatus_);
   statusBar()->addPermanentWidget(aprsStatus_);
   RestoreWindowLayout(*this, store_);
@@ -142,6 +151,8 @@ void MainWindow::ConnectStation() {
   connect(station_.get(), &Station::aprsClientChanged, this, &MainWindow::SyncChecks);
   connect(station_.get(), &Station::portsChanged, this, &MainWindow::OnPortsChanged);
   connect(station_.get(), &Station::engineConnected, this, &MainWindow::ShowIfPending);
+  connect(station_.get(), &Station::transmitWarningsChanged, this,
+          &MainWindow::ShowTransmitWarnings);
   // Queued: the box runs its own event loop, which must not start inside
   // the socket's signal that reported the failure.
   connect(station_.get(), &Station::engineConnectFailed, this, &MainWindow::ShowEngineRetryBox,
@@ -183,6 +194,16 @@ void MainWindow::ShowEngineRetryBox() {
 
 void MainWindow::OnPortsChanged(int firstNewPort) {
   monitors_->AddPortMonitors(station_->core().portNames().descriptions, firstNewPort);
+}
+
+void MainWindow::ShowTransmitWarnings(const QStringList& warnings) {
+  transmitWarning_->setVisible(!warnings.isEmpty());
+  if (warnings.isEmpty()) return;
+  transmitWarning_->setText(warnings.size() == 1
+                                ? warnings.front()
+                                : tr("%1 (and %n more)", nullptr, int(warnings.size() - 1))
+                                      .arg(warnings.front()));
+  transmitWarning_->setToolTip(warnings.join(QLatin1Char('\n')));
 }
 
 void MainWindow::OnConnectAprsServer() {

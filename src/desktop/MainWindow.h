@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -65,6 +66,7 @@ class MainWindow : public QMainWindow {
   void ShowEngineRetryBox();
   void ShowIfPending();
   void OnPortsChanged(int firstNewPort);
+  void ShowTransmitWarnings(const QStringList& warnings);
   void OnConnectAprsServer();
   void OnHelp();
   void ShowFromTray();
@@ -77,6 +79,8 @@ class MainWindow : public QMainWindow {
   MainWindowActions actions_;
   QLabel* engineStatus_;
   QLabel* aprsStatus_;
+  // Why a port transmits nothing or sends no position; hidden when all is well.
+  QLabel* transmitWarning_;
   MonitorArea* monitors_;
   std::unique_ptr<Station> station_;
   std::unique_ptr<TrayIcon> tray_;

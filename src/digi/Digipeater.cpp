@@ -8,6 +8,7 @@
 #include "digi/DupeTable.h"
 #include "digi/PathOps.h"
 #include "digi/SendDigipeated.h"
+#include "packet/CallCheck.h"
 #include "packet/FrameRecord.h"
 
 namespace kelvarin {
@@ -99,11 +100,13 @@ bool GenericRules(Walk& walk) {
 }
 
 // The station call or one of its aliases. Entries named after them copy the
-// frame to other ports too, as they do for the rule names.
+// frame to other ports too, as they do for the rule names. An alias that is
+// no call the station may use on the air (NOCALL, say) is not repeated under.
 bool AliasRule(Walk& walk) {
   const auto& aliases = walk.port.aliases;
   if (walk.via != walk.port.myCall &&
-      std::find(aliases.begin(), aliases.end(), walk.via) == aliases.end()) {
+      (std::find(aliases.begin(), aliases.end(), walk.via) == aliases.end() ||
+       !IsTransmitCall(walk.via))) {
     return false;
   }
   SubstituteVia(walk.frame, walk.d, walk.port.myCall);

@@ -5,11 +5,22 @@
 #include "base/MonitorSink.h"
 #include "digi/DigipeatedLine.h"
 #include "engine/OutgoingUnits.h"
+#include "packet/CallCheck.h"
 
 namespace kelvarin {
 
-void SendDigipeated(const DigiContext& context, const PortRecord& receiving,
+bool MayDigipeatOn(const DigiContext& context, const PortRecord& receiving, int outPort) {
+  if (!IsTransmitCall(receiving.myCall)) return false;
+  if (outPort == receiving.portIndex || outPort < 0 ||
+      static_cast<std::size_t>(outPort) >= context.ports.size()) {
+    return true;
+  }
+  return IsTransmitCall(context.ports[static_cast<std::size_t>(outPort)].myCall);
+}
+
+bool SendDigipeated(const DigiContext& context, const PortRecord& receiving,
                     const FrameRecord& frame, int outPort) {
+  if (!MayDigipeatOn(context, receiving, outPort)) return false;
   const std::string line = FormatDigipeatedLine(frame, outPort);
   // The monitors take a formatted line with its terminating zero.
   const std::string_view shown(line.c_str(), line.size() + 1);
@@ -23,6 +34,7 @@ void SendDigipeated(const DigiContext& context, const PortRecord& receiving,
       outPort == receiving.portIndex) {
     context.gate->GateRfFrame(raw, outPort);
   }
+  return true;
 }
 
 }  // namespace kelvarin

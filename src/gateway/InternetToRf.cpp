@@ -5,6 +5,7 @@
 
 #include "gateway/SymbolCategories.h"
 #include "engine/OutgoingUnits.h"
+#include "packet/CallCheck.h"
 
 namespace kelvarin {
 
@@ -133,6 +134,10 @@ I2rfOutcome GateToRf(const I2rfTarget& target, std::string_view source,
     std::string index = std::to_string(port);
     if (target.store.GetProfileInt(kSettingsSection, "I2RF_RP_" + index, 0) == 0) continue;
     std::string call = target.store.GetProfileString(kSettingsSection, "MYCALL" + index, "NOCALL");
+    // The frame goes out from the port's call and names it as the gate; a
+    // port without a call it may transmit under gets nothing
+    // (kInvalidCallReason), the other ports still do.
+    if (!IsTransmitCall(call)) continue;
     thirdParty.clear();
     thirdParty += '}';
     thirdParty += source;

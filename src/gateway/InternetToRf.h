@@ -53,7 +53,8 @@ struct I2rfTarget {
 };
 
 // Sends the line as a third-party UI frame on every enabled radio port when
-// its source passes the filter and its class is enabled.
+// its source passes the filter and its class is enabled. A port whose call is
+// refused by IsTransmitCall is skipped.
 I2rfOutcome GateToRf(const I2rfTarget& target, std::string_view source,
                      std::string_view destination, std::string_view info);
 

@@ -24,6 +24,11 @@ Station::Station(SettingsStore& store, MonitorSink& monitor, Clock& clock,
   timer_.setInterval(1000);
   connect(&timer_, &QTimer::timeout, this, &Station::Tick);
   core_.SetPortsChangedHandler([this](int firstNew) { emit portsChanged(firstNew); });
+  core_.SetWarningsHandler([this](const std::vector<std::string>& warnings) {
+    QStringList lines;
+    for (const std::string& line : warnings) lines << QString::fromLatin1(line);
+    emit transmitWarningsChanged(lines);
+  });
 }
 
 Station::~Station() { Shutdown(); }

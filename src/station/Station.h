@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <memory>
 
@@ -67,6 +68,9 @@ class Station : public QObject {
   void engineConnected();
   void portsChanged(int firstNewPort);
   void aprsClientChanged(bool exists);
+  // After every load of the port records: why ports transmit nothing or send
+  // no position report (empty when all is well). See TransmitWarnings.
+  void transmitWarningsChanged(const QStringList& warnings);
 
  public slots:
   void RetryEngineConnect() { StartEngineConnect(); }

@@ -10,6 +10,7 @@
 #include "engine/EngineUnit.h"
 #include "gateway/InternetToRf.h"
 #include "gateway/RfToInternet.h"
+#include "station/TransmitWarnings.h"
 
 namespace kelvarin {
 
@@ -61,6 +62,7 @@ void StationCore::OnPortList(const EngineUnit& unit) {
   for (int i = firstNew; i < portNames_.count(); ++i) ports_.push_back(CreatePortRecord(store_, i));
   Send(engine_, BuildMonitorRequest());
   Send(engine_, BuildRawFrameRequest());
+  if (firstNew < static_cast<int>(ports_.size())) ReportWarnings();
   if (portsChanged_) portsChanged_(std::min(firstNew, static_cast<int>(ports_.size())));
 }
 
@@ -90,6 +92,16 @@ void StationCore::SendBeaconsNow() { kelvarin::SendBeaconsNow(ports_, store_, en
 void StationCore::ReloadSettings() {
   for (PortRecord& port : ports_) LoadPortRecord(port, store_);
   ReloadI2rfSettings();
+  ReportWarnings();
+}
+
+void StationCore::ReportWarnings() {
+  warnings_ = TransmitWarnings(ports_);
+  for (const std::string& warning : warnings_) {
+    const std::string text = warning + "\r";
+    monitor_.ShowMonitorText(kMonitorAll, MonitorPane::Upper, text, 'U');
+  }
+  if (warningsChanged_) warningsChanged_(warnings_);
 }
 
 void StationCore::ReloadI2rfSettings() { i2rf_ = LoadI2rfSettings(store_); }

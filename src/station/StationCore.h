@@ -39,6 +39,13 @@ class StationCore : public UnitHandler, public RfGate {
   void SetPortsChangedHandler(std::function<void(int)> handler) {
     portsChanged_ = std::move(handler);
   }
+  // Called after every load of the port records (new ports from a port
+  // list, a settings reload) with what TransmitWarnings says then, each line
+  // already shown once in the "All" monitor.
+  void SetWarningsHandler(std::function<void(const std::vector<std::string>&)> handler) {
+    warningsChanged_ = std::move(handler);
+  }
+  const std::vector<std::string>& warnings() const { return warnings_; }
 
   void OnUnit(const EngineUnit& unit) override;
   // A usable line from the APRS-IS server: gated to RF as the Internet-to-RF
@@ -66,6 +73,7 @@ class StationCore : public UnitHandler, public RfGate {
   void OnRawFrame(const EngineUnit& unit);
   void OnMonitorText(const EngineUnit& unit);
   DigiContext Context();
+  void ReportWarnings();
 
   SettingsStore& store_;
   MonitorSink& monitor_;
@@ -76,6 +84,8 @@ class StationCore : public UnitHandler, public RfGate {
   PortNameTable portNames_;
   std::vector<PortRecord> ports_;
   std::function<void(int)> portsChanged_;
+  std::vector<std::string> warnings_;
+  std::function<void(const std::vector<std::string>&)> warningsChanged_;
 };
 
 }  // namespace kelvarin

@@ -21,8 +21,15 @@ struct Setting {
   const char* value;
 };
 
+// A station that is set up to transmit on ports 0 to 3 (a call and a
+// position), with `settings` on top.
 MemorySettingsStore StoreWith(std::initializer_list<Setting> settings) {
   MemorySettingsStore store;
+  for (const char* port : {"0", "1", "2", "3"}) {
+    store.WriteProfileString(kSettingsSection, std::string("MYCALL") + port, "N0CALL-10");
+    store.WriteProfileString(kSettingsSection, std::string("LATITUDE") + port, "4903.50N");
+    store.WriteProfileString(kSettingsSection, std::string("LONGITUDE") + port, "07201.75W");
+  }
   for (const auto& s : settings) store.WriteProfileString(kSettingsSection, s.key, s.value);
   return store;
 }
@@ -89,12 +96,12 @@ TEST(TextBeacon, ViaPathAndTextForms) {
     EXPECT_EQ(unit.kind, c.kind);
     EXPECT_EQ(unit.vias, c.vias);
     EXPECT_EQ(unit.info, c.info);
-    EXPECT_EQ(unit.from, "NOCALL");
+    EXPECT_EQ(unit.from, "N0CALL-10");
   }
 }
 
 TEST(TextBeacon, TocallIsReadAtEachSendAndPortIsTheRecordsOwn) {
-  MemorySettingsStore store;
+  MemorySettingsStore store = StoreWith({});
   BeaconRecord record;
   LoadBeaconSettings(record, store, 3);
   RecordingSender sender;
@@ -108,7 +115,7 @@ TEST(TextBeacon, TocallIsReadAtEachSendAndPortIsTheRecordsOwn) {
 }
 
 TEST(TextBeacon, NothingSentWithoutEngineConnectionOrWhenCallsDoNotFit) {
-  MemorySettingsStore store;
+  MemorySettingsStore store = StoreWith({});
   BeaconRecord record;
   LoadBeaconSettings(record, store, 0);
   SendTextBeacon(record, store, nullptr);  // must simply do nothing
@@ -142,12 +149,76 @@ TEST(PositionReport, WorkedExampleWithAndWithoutPhg) {
   EXPECT_EQ(SendPosition(store).info, "=4903.50N/07201.75W#TQVtracker");
 }
 
-TEST(PositionReport, EmptyStoreSendsTheDefaultReport) {
-  const SentUnit unit = SendPosition(MemorySettingsStore{});
-  EXPECT_EQ(unit.kind, 'M');
-  EXPECT_EQ(unit.from, "NOCALL");
-  EXPECT_EQ(unit.to, "APTQV");
-  EXPECT_EQ(unit.info, std::string("=0.0/0.0\x0C") + "TQVtracker");
+// --- Calls and positions that cannot be right -------------------------------
+
+TEST(TransmitGuard, NoBeaconOrReportUnderACallThatCannotBeRight) {
+  struct Case {
+    const char* call;
+    BeaconOutcome outcome;
+  };
+  const Case cases[] = {
+      // The placeholder, in any case and with any SSID, and no call at all.
+      {"NOCALL", BeaconOutcome::InvalidCall},
+      {"nocall-3", BeaconOutcome::InvalidCall},
+      {"", BeaconOutcome::InvalidCall},
+      // Calls the address cannot hold: the encoder would bend them.
+      {"N0CALL-99", BeaconOutcome::InvalidCall},
+      {"N0CALL-16", BeaconOutcome::InvalidCall},
+      {"N0CALL-", BeaconOutcome::InvalidCall},
+      {"N0CALL-05", BeaconOutcome::InvalidCall},
+      {"TOOLONGCALL", BeaconOutcome::InvalidCall},
+      {"N0 CAL", BeaconOutcome::InvalidCall},
+      {"-5", BeaconOutcome::InvalidCall},
+      // Real calls, SSID 0 to 15 written or not.
+      {"N0CALL", BeaconOutcome::Sent},
+      {"K1ABC-0", BeaconOutcome::Sent},
+      {"N0CALL-15", BeaconOutcome::Sent},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    const auto store = StoreWith({{"MYCALL0", c.call}});
+    BeaconRecord beacon;
+    PositionRecord position;
+    LoadBeaconSettings(beacon, store, 0);
+    LoadPositionSettings(position, store, 0);
+    RecordingSender sender;
+    EXPECT_EQ(SendTextBeacon(beacon, store, &sender), c.outcome);
+    EXPECT_EQ(SendPositionReport(position, store, &sender), c.outcome);
+    EXPECT_EQ(sender.units.size(), c.outcome == BeaconOutcome::Sent ? 2u : 0u);
+  }
+}
+
+TEST(TransmitGuard, NoPositionReportBeforeAPositionIsSet) {
+  struct Case {
+    const char* latitude;   // nullptr: the key is absent
+    const char* longitude;
+    BeaconOutcome outcome;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, BeaconOutcome::NoPosition},
+      {"0.0", "0.0", BeaconOutcome::NoPosition},
+      {"0000.00N", "00000.00E", BeaconOutcome::NoPosition},
+      {"", "", BeaconOutcome::NoPosition},
+      // One of them nonzero is a real place (the equator, the prime meridian).
+      {"0000.00N", "07201.75W", BeaconOutcome::Sent},
+      {"4903.50N", "00000.00E", BeaconOutcome::Sent},
+  };
+  for (const auto& c : cases) {
+    MemorySettingsStore store;
+    store.WriteProfileString(kSettingsSection, "MYCALL0", "N0CALL-10");
+    if (c.latitude) store.WriteProfileString(kSettingsSection, "LATITUDE0", c.latitude);
+    if (c.longitude) store.WriteProfileString(kSettingsSection, "LONGITUDE0", c.longitude);
+    SCOPED_TRACE(std::string(c.latitude ? c.latitude : "-") + " " + (c.longitude ? c.longitude : "-"));
+    BeaconRecord beacon;
+    PositionRecord position;
+    LoadBeaconSettings(beacon, store, 0);
+    LoadPositionSettings(position, store, 0);
+    RecordingSender sender;
+    EXPECT_EQ(SendPositionReport(position, store, &sender), c.outcome);
+    // The text beacon goes out whatever the position.
+    EXPECT_EQ(SendTextBeacon(beacon, store, &sender), BeaconOutcome::Sent);
+    EXPECT_EQ(sender.units.size(), c.outcome == BeaconOutcome::Sent ? 2u : 1u);
+  }
 }
 
 TEST(PositionReport, TableCharacterOverlayAndPhgForms) {
@@ -157,18 +228,18 @@ TEST(PositionReport, TableCharacterOverlayAndPhgForms) {
   };
   const Case cases[] = {
       // The primary table ignores any overlay; table 0 sends "/" as well.
-      {{{"POSICONTABLE0", "47"}, {"POSICON0", "35"}, {"POSSYMBOL0", "S"}}, "=0.0/0.0#TQVtracker"},
-      {{{"POSICONTABLE0", "0"}, {"POSICON0", "35"}, {"POSSYMBOL0", "S"}}, "=0.0/0.0#TQVtracker"},
+      {{{"POSICONTABLE0", "47"}, {"POSICON0", "35"}, {"POSSYMBOL0", "S"}}, "=4903.50N/07201.75W#TQVtracker"},
+      {{{"POSICONTABLE0", "0"}, {"POSICON0", "35"}, {"POSSYMBOL0", "S"}}, "=4903.50N/07201.75W#TQVtracker"},
       // The alternate table puts the overlay's first character in its place...
-      {{{"POSICONTABLE0", "92"}, {"POSICON0", "35"}, {"POSSYMBOL0", "SXY"}}, "=0.0S0.0#TQVtracker"},
+      {{{"POSICONTABLE0", "92"}, {"POSICON0", "35"}, {"POSSYMBOL0", "SXY"}}, "=4903.50NS07201.75W#TQVtracker"},
       // ...or its own "\" when there is no overlay.
-      {{{"POSICONTABLE0", "92"}, {"POSICON0", "105"}}, "=0.0\\0.0iTQVtracker"},
+      {{{"POSICONTABLE0", "92"}, {"POSICON0", "105"}}, "=4903.50N\\07201.75WiTQVtracker"},
       // PHG switched on with no or a short PHG code counts missing digits as 0.
-      {{{"POSICON0", "35"}, {"PHGENABLE0", "1"}}, "=0.0/0.0#PHG0000/TQVtracker"},
-      {{{"POSICON0", "35"}, {"PHGENABLE0", "1"}, {"PHG0", ""}}, "=0.0/0.0#PHG0000/TQVtracker"},
-      {{{"POSICON0", "35"}, {"PHGENABLE0", "7"}, {"PHG0", "9x1"}}, "=0.0/0.0#PHG9010/TQVtracker"},
+      {{{"POSICON0", "35"}, {"PHGENABLE0", "1"}}, "=4903.50N/07201.75W#PHG0000/TQVtracker"},
+      {{{"POSICON0", "35"}, {"PHGENABLE0", "1"}, {"PHG0", ""}}, "=4903.50N/07201.75W#PHG0000/TQVtracker"},
+      {{{"POSICON0", "35"}, {"PHGENABLE0", "7"}, {"PHG0", "9x1"}}, "=4903.50N/07201.75W#PHG9010/TQVtracker"},
       // A PHG code is not sent while PHG is off; an empty comment is allowed.
-      {{{"POSICON0", "35"}, {"PHG0", "5130"}, {"POSTEXT0", ""}}, "=0.0/0.0#"},
+      {{{"POSICON0", "35"}, {"PHG0", "5130"}, {"POSTEXT0", ""}}, "=4903.50N/07201.75W#"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.info);

@@ -29,6 +29,16 @@ struct PortUnderTest {
   std::vector<int> beaconTicks;
   std::vector<int> positionTicks;
 
+  // A port set up to transmit: a call and a position.
+  // (Port 1 too, for the tests that send on every port.)
+  PortUnderTest() {
+    for (const char* n : {"0", "1"}) {
+      store.WriteProfileString(kSettingsSection, std::string("MYCALL") + n, "N0CALL-10");
+      store.WriteProfileString(kSettingsSection, std::string("LATITUDE") + n, "4903.50N");
+      store.WriteProfileString(kSettingsSection, std::string("LONGITUDE") + n, "07201.75W");
+    }
+  }
+
   void Load() { LoadPortRecord(record, store); }
   void Tick(int count) {
     for (int i = 0; i < count; ++i) {

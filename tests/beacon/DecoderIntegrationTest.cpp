@@ -121,7 +121,7 @@ TEST(DecoderIntegration, EveryStationTypeReportDecodesToItsPositionSymbolAndPhg)
   const Place places[] = {
       {"N 49*03.50'", "W 072*01.75'", "N 49 03.5000, W 072 01.7500"},
       {"S 33*51.57'", "E 151*12.54'", "S 33 51.5700, E 151 12.5400"},
-      {"S 00*00.00'", "W 000*00.00'", "N 00 00.0000, E 000 00.0000"},
+      // (0 N 0 E itself is never sent: no position is set.)
       {"N 05*75.00'", "W 009*90.00'", "N 06 15.0000, W 010 30.0000"},
   };
   const PhgCase phgCases[] = {

@@ -67,6 +67,48 @@ TEST(DigipeatGate, NothingIsGatedInMode0) {
   EXPECT_TRUE(station.gate.calls.empty());
 }
 
+// A port whose call cannot be right repeats nothing and gets no cross-port
+// copy; nothing is shown as sent or gated for what was refused.
+TEST(DigipeatCallGuard, NothingGoesOutUnderACallThatCannotBeRight) {
+  for (const char* call : {"NOCALL", "", "N0CALL-99", "TOOLONGCALL", "nocall-1"}) {
+    SCOPED_TRACE(call);
+    DigiHarness station;
+    station.ports[0].myCall = call;
+    station.ports[0].rf2iMode = kRf2iDigipeated;
+    station.ports[0].wideN = true;
+    station.ports[0].maxHops = 1;
+    station.Hear(0, kRelayed);                         // RELAY
+    station.Hear(0, "N0CALL>APRS,WIDE2-1:second");     // WIDEn-N
+    station.Hear(0, "N0CALL>APRS,WIDE1-1,WIDE2-2:x");  // over the hop limit: the trap
+    EXPECT_TRUE(station.Sent().empty());
+    EXPECT_TRUE(station.monitor.shown.empty());
+    EXPECT_TRUE(station.gate.calls.empty());
+  }
+
+  // A cross-port copy goes only to ports whose call is right; the port's own
+  // copy still goes out.
+  DigiHarness station;
+  station.ports[0].crossPaths = {{"RELAY", {-1, 1, 2}}};
+  station.ports[0].crossPortCount = 3;
+  station.ports[1].myCall = "NOCALL";
+  station.Hear(0, kRelayed);
+  const auto sent = station.Sent();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].port, 0);
+  EXPECT_EQ(sent[1].port, 2);
+}
+
+// An alias the station may not transmit under is not repeated under.
+TEST(DigipeatCallGuard, AnInvalidAliasIsNotUsed) {
+  DigiHarness station;
+  station.ports[0].aliases = {"NOCALL", "nocall-1", "LINK"};
+  station.Hear(0, "N0CALL>APRS,NOCALL:one");
+  station.Hear(0, "N0CALL>APRS,LINK:two");
+  const auto sent = station.Sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].raw, RawFromTnc2("N0CALL>APRS,MYCALL*:two"));
+}
+
 // Without an engine connection the frame is still shown (and gated), only
 // the send is skipped.
 TEST(DigipeatFrameTest, WithoutEngineTheFrameIsShownButNotSent) {

@@ -193,12 +193,22 @@ TEST_F(InternetToRf, PortsAndCallsAreReadFromTheStoreForEachLine) {
   store.WriteProfileString(kSettingsSection, "MYCALL1", "N0DIGI-1");
   const std::string info = "=4903.50N/07201.75W-";
 
+  // Port 2 still has no call (NOCALL, then one the address cannot hold):
+  // it gets nothing, port 1 does.
+  for (const char* portTwoCall : {"NOCALL", "N0DIGI-99"}) {
+    store.WriteProfileString(kSettingsSection, "MYCALL2", portTwoCall);
+    engine.units.clear();
+    Gate("N0CALL", info);
+    ASSERT_EQ(engine.units.size(), 1u);
+    EXPECT_EQ(engine.units[0], ExpectedVUnit(1, "N0DIGI-1", "APTQVD", {"WIDE1-1", "WIDE2-1"},
+                                             "}N0CALL>APRS,TCPIP,N0DIGI-1*:" + info));
+  }
+  store.WriteProfileString(kSettingsSection, "MYCALL2", "N0DIGI-2");
+  engine.units.clear();
   Gate("N0CALL", info);
   ASSERT_EQ(engine.units.size(), 2u);
-  EXPECT_EQ(engine.units[0], ExpectedVUnit(1, "N0DIGI-1", "APTQVD", {"WIDE1-1", "WIDE2-1"},
-                                           "}N0CALL>APRS,TCPIP,N0DIGI-1*:" + info));
-  EXPECT_EQ(engine.units[1], ExpectedVUnit(2, "NOCALL", "APTQVD", {"WIDE1-1", "WIDE2-1"},
-                                           "}N0CALL>APRS,TCPIP,NOCALL*:" + info));
+  EXPECT_EQ(engine.units[1], ExpectedVUnit(2, "N0DIGI-2", "APTQVD", {"WIDE1-1", "WIDE2-1"},
+                                           "}N0CALL>APRS,TCPIP,N0DIGI-2*:" + info));
 
   // a change on the property pages counts from the next line on
   store.WriteProfileInt(kSettingsSection, "I2RF_RP_2", 0);

@@ -30,7 +30,8 @@ constexpr int kReconnectLimitMs = 12000;
 constexpr int kFlowIntervalMs = 100;
 
 QString WriteSettings(const QTemporaryDir& dir, quint16 enginePort) {
-  return test::WriteDigipeaterSettings(dir, enginePort, QStringLiteral("BTEXT0=fault probe\n"));
+  return test::WriteDigipeaterSettings(
+      dir, enginePort, QStringLiteral("BTEXT0=fault probe\nLATITUDE0=4903.50N\nLONGITUDE0=07201.75W\n"));
 }
 
 constexpr auto kQuiet = HeadlessProgram::Output::Drop;
@@ -136,28 +137,36 @@ TEST(FaultProgramTest, SettingsFileGoneBadThenReloadedKeepsTheStationRunning) {
     // settings the reload left in force.
     kelvarin.Signal(SIGHUP);
     kelvarin.Signal(SIGUSR1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.transmitted().size() == 3; }, kWaitMs));
-    const std::string beacon = engine.transmitted()[1].tnc2;
-    if (fault.keepsLastValues) {
-      EXPECT_EQ(beacon, "N0CALL-10>APTQV:>fault probe");
-    } else {
-      EXPECT_EQ(beacon, "NOCALL>APTQV:>Kelvarin");
+    if (!fault.keepsLastValues) {
+      // The defaults hold no call: the station goes quiet and says why, and
+      // neither the beacons nor frames heard afterwards go out.
+      QString errors;
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] {
+            errors += kelvarin.errors();
+            return errors.contains(QStringLiteral("Port1 transmits nothing"));
+          },
+          kWaitMs))
+          << errors.toStdString();
+      engine.Hear(0, "N0CALL-9>APRS,WIDE2-2:>after");
+      engine.Hear(0, "N0CALL-8>APRS,RELAY:>relay after");
+      QTest::qWait(300);
+      EXPECT_EQ(engine.transmitted().size(), 1u);
+      EXPECT_TRUE(kelvarin.running());
+      EXPECT_EQ(kelvarin.Terminate(), 0);
+      continue;
     }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.transmitted().size() == 3; }, kWaitMs));
+    EXPECT_EQ(engine.transmitted()[1].tnc2, "N0CALL-10>APTQV:>fault probe");
 
-    // It keeps digipeating: WIDEn-N only with the last values (it is off by
-    // default), RELAY either way (on by default), under the call in force.
+    // It keeps digipeating with the last values, under the call in force.
     engine.Hear(0, "N0CALL-9>APRS,WIDE2-2:>after");
     engine.Hear(0, "N0CALL-8>APRS,RELAY:>relay after");
-    const std::size_t expected = fault.keepsLastValues ? 5 : 4;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.transmitted().size() == expected; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.transmitted().size() == 5; }, kWaitMs));
     QTest::qWait(50);  // nothing more follows
-    ASSERT_EQ(engine.transmitted().size(), expected);
-    if (fault.keepsLastValues) {
-      EXPECT_EQ(engine.transmitted()[3].tnc2, "N0CALL-9>APRS,WIDE2-1:>after");
-      EXPECT_EQ(engine.transmitted()[4].tnc2, "N0CALL-8>APRS,N0CALL-10*:>relay after");
-    } else {
-      EXPECT_EQ(engine.transmitted()[3].tnc2, "N0CALL-8>APRS,NOCALL*:>relay after");
-    }
+    ASSERT_EQ(engine.transmitted().size(), 5u);
+    EXPECT_EQ(engine.transmitted()[3].tnc2, "N0CALL-9>APRS,WIDE2-1:>after");
+    EXPECT_EQ(engine.transmitted()[4].tnc2, "N0CALL-8>APRS,N0CALL-10*:>relay after");
     EXPECT_TRUE(kelvarin.running());
     EXPECT_EQ(kelvarin.Terminate(), 0) << kelvarin.errors().toStdString();
   }
