@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
 
@@ -91,6 +93,30 @@ TEST_F(DesktopStationTest, SendBeaconReachesTheEngine) {
         return false;
       },
       kWaitMs));
+}
+
+// The status bar warns while a port cannot transmit or has no position, and
+// the warning follows every reload.
+TEST_F(DesktopStationTest, StatusBarWarnsWhileAPortCannotTransmit) {
+  auto* warning = frame->statusBar()->findChild<QLabel*>(QStringLiteral("transmitWarning"));
+  ASSERT_NE(warning, nullptr);
+  // Calls are set, positions are not.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return warning->isVisible(); }, kWaitMs));
+  EXPECT_TRUE(warning->text().startsWith(QStringLiteral("Port1 sends no position report")));
+  EXPECT_TRUE(warning->toolTip().contains(QStringLiteral("Port2 sends no position report")));
+
+  for (const char* port : {"0", "1"}) {
+    store.WriteProfileString(kSettingsSection, std::string("LATITUDE") + port, "4903.50N");
+    store.WriteProfileString(kSettingsSection, std::string("LONGITUDE") + port, "07201.75W");
+  }
+  store.WriteProfileString(kSettingsSection, "MYCALL1", "NOCALL");
+  frame->station().ReloadSettings();
+  EXPECT_TRUE(warning->isVisible());
+  EXPECT_TRUE(warning->text().startsWith(QStringLiteral("Port2 transmits nothing")));
+
+  store.WriteProfileString(kSettingsSection, "MYCALL1", "N0CALL-11");
+  frame->station().ReloadSettings();
+  EXPECT_FALSE(warning->isVisible());
 }
 
 }  // namespace
