@@ -7,6 +7,7 @@
 #include <QTcpServer>
 #include <QThread>
 #include <QtEndian>
+#include <algorithm>
 
 namespace kelvarin::test {
 namespace {
@@ -123,25 +124,44 @@ bool DireWolf::MakeAudio(const QStringList& packets, QByteArray& samples) {
   return true;
 }
 
+QString DireWolf::ShippedConfigPath() {
+  QString source = QString::fromLocal8Bit(qgetenv("KELVARIN_SOURCE"));
+#ifdef KELVARIN_SOURCE_DIR
+  if (source.isEmpty()) source = QStringLiteral(KELVARIN_SOURCE_DIR);
+#endif
+  return source + QStringLiteral("/packaging/direwolf.conf");
+}
+
 bool DireWolf::WriteConfig(quint16 port) {
-  // Receive from stdin, transmit into the null device. One channel, 1200 baud
-  // AFSK as gen_packets makes by default; no DIGIPEAT, IGATE or BEACON lines,
-  // so direwolf repeats nothing by itself. The short, certain channel access
-  // (TXDELAY, PERSIST 255) makes a transmission follow its request at once.
-  const QStringList lines = {
-      "ADEVICE stdin null",
-      QStringLiteral("ARATE %1").arg(kSampleRate),
-      "ACHANNELS 1",
-      "CHANNEL 0",
-      "MYCALL " + options_.myCall,
-      "MODEM 1200",
-      "TXDELAY 10",
-      "TXTAIL 5",
-      "PERSIST 255",
-      "SLOTTIME 1",
-      QStringLiteral("AGWPORT %1").arg(port),
-      "KISSPORT 0",
+  // The configuration we ship for running beside Kelvarin, so the tests prove
+  // what the operator is told to run. Only what cannot be the same here is
+  // replaced: the sound card (we feed stdin and transmit into the null
+  // device), the engine port (a free one per instance) and the call.
+  QFile shipped(ShippedConfigPath());
+  if (!shipped.open(QIODevice::ReadOnly | QIODevice::Text))
+    return Fail("cannot read " + ShippedConfigPath() + ": " + shipped.errorString());
+  const QList<QPair<QString, QString>> replacements = {
+      {"ADEVICE", "ADEVICE stdin null"},
+      {"ARATE", QStringLiteral("ARATE %1").arg(kSampleRate)},
+      {"AGWPORT", QStringLiteral("AGWPORT %1").arg(port)},
+      {"MYCALL", "MYCALL " + options_.myCall},
   };
+  QStringList lines;
+  QStringList replaced;
+  for (const QString& line : QString::fromLatin1(shipped.readAll()).split('\n')) {
+    const QString keyword = line.trimmed().section(' ', 0, 0).toUpper();
+    auto match = std::find_if(replacements.begin(), replacements.end(),
+                              [&](const auto& r) { return r.first == keyword; });
+    if (match == replacements.end()) {
+      lines << line;
+    } else {
+      lines << match->second;
+      replaced << match->first;
+    }
+  }
+  for (const auto& [keyword, line] : replacements) {
+    if (!replaced.contains(keyword)) return Fail(ShippedConfigPath() + " has no " + keyword + " line");
+  }
   QFile file(dir_->filePath(kConfigName));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
     return Fail("cannot write the direwolf config: " + file.errorString());

@@ -21,6 +21,10 @@
 // is never reported to it. direwolf decodes piped audio faster than real time,
 // so a fed frame reaches the clients within milliseconds.
 //
+// The configuration is the one shipped for operators (packaging/direwolf.conf),
+// with only the sound card, the engine port and MYCALL replaced, so its
+// channel access (TXDELAY, PERSIST, SLOTTIME) is what the tests see.
+//
 // Every instance has its own temporary directory (config, audio, log) and its
 // own free engine port, so tests may run in parallel. A QCoreApplication must
 // exist while an instance is used.
@@ -56,6 +60,10 @@ class DireWolf {
   // Empty when direwolf and gen_packets can be run, otherwise a sentence
   // naming what is missing, fit for a skip message.
   static QString MissingTools();
+
+  // packaging/direwolf.conf of the source tree: the configuration every
+  // instance runs with, its sound card, engine port and MYCALL replaced.
+  static QString ShippedConfigPath();
 
   explicit DireWolf(DireWolfOptions options = {});
   ~DireWolf();
