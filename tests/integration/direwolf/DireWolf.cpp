@@ -213,6 +213,11 @@ bool DireWolf::Feed() {
   return true;
 }
 
+bool DireWolf::Hold(const QStringList& packets) {
+  if (!dir_ || !running()) return Fail("direwolf is not running");
+  return MakeAudio(packets, heldAudio_);
+}
+
 bool DireWolf::Feed(const QStringList& packets) {
   if (!dir_ || !running()) return Fail("direwolf is not running");
   if (!MakeAudio(packets, heldAudio_)) return false;

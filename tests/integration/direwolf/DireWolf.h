@@ -77,7 +77,12 @@ class DireWolf {
   // The engine API port on 127.0.0.1; 0 before a successful Start().
   quint16 agwPort() const { return agwPort_; }
 
-  // Feeds the audio prepared by Start() (once), or the audio of `packets`.
+  // Makes and holds the audio of `packets` for the next Feed(), so a
+  // measurement can start its clock when the audio goes in, not before
+  // gen_packets has run.
+  bool Hold(const QStringList& packets);
+
+  // Feeds the audio prepared by Start() or Hold() (once), or the audio of `packets`.
   bool Feed();
   bool Feed(const QStringList& packets);
 
