@@ -12,14 +12,8 @@ inline constexpr std::string_view kPlaceholderCall = "NOCALL";
 // name is the stable reason the statistics count the refusal under.
 inline constexpr std::string_view kInvalidCallReason = "invalid_call";
 
-// A call that fits an AX.25 address exactly: 1 to 6 letters or digits,
-// optionally "-" and an SSID from 0 to 15 (no leading zero). Anything else
-// would be cut or bent by the encoder, so the station would be heard under a
-// call that is not the one the operator typed.
-bool IsValidAx25Call(std::string_view text);
-
-// The station may transmit under `call`: a valid AX.25 call that is not the
-// NOCALL placeholder (in any case, with any SSID).
+// The station may transmit under `call`: a valid AX.25 call (IsValidAx25Call)
+// that is not the NOCALL placeholder, with or without an SSID.
 bool IsTransmitCall(std::string_view call);
 
 }  // namespace kelvarin

@@ -3,6 +3,7 @@
 #include "beacon/BeaconSend.h"
 #include "digi/DigiKeys.h"
 #include "packet/CallCheck.h"
+#include "packet/Callsign.h"
 
 namespace kelvarin {
 
@@ -19,7 +20,7 @@ std::string CallWarning(const PortRecord& port, const std::string& page) {
     why = "no station call is set (" + key + " is " + Quoted(port.myCall) + ")";
   } else {
     why = key + " " + Quoted(port.myCall) +
-          " is not a valid AX.25 call (1 to 6 letters or digits, optional -SSID 0 to 15)";
+          " is not a valid AX.25 call (1 to 6 capital letters or digits, optional -SSID 0 to 15)";
   }
   return page + " transmits nothing (no digipeat, beacon, position report or Internet to RF): " +
          why + ". Set your call on the " + page + "::Digi page (DigiCall) or with --set " + key +

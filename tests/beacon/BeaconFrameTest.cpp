@@ -157,9 +157,9 @@ TEST(TransmitGuard, NoBeaconOrReportUnderACallThatCannotBeRight) {
     BeaconOutcome outcome;
   };
   const Case cases[] = {
-      // The placeholder, in any case and with any SSID, and no call at all.
+      // The placeholder, with any SSID, and no call at all.
       {"NOCALL", BeaconOutcome::InvalidCall},
-      {"nocall-3", BeaconOutcome::InvalidCall},
+      {"NOCALL-3", BeaconOutcome::InvalidCall},
       {"", BeaconOutcome::InvalidCall},
       // Calls the address cannot hold: the encoder would bend them.
       {"N0CALL-99", BeaconOutcome::InvalidCall},
@@ -168,6 +168,7 @@ TEST(TransmitGuard, NoBeaconOrReportUnderACallThatCannotBeRight) {
       {"N0CALL-05", BeaconOutcome::InvalidCall},
       {"TOOLONGCALL", BeaconOutcome::InvalidCall},
       {"N0 CAL", BeaconOutcome::InvalidCall},
+      {"n0call", BeaconOutcome::InvalidCall},  // lower case is no AX.25 address
       {"-5", BeaconOutcome::InvalidCall},
       // Real calls, SSID 0 to 15 written or not.
       {"N0CALL", BeaconOutcome::Sent},

@@ -118,7 +118,7 @@ TEST(StationBeacons, FreshInstallTransmitsNothingAndSaysWhyOncePerLoad) {
   station.core.ReloadSettings();
   ASSERT_EQ(station.core.warnings().size(), 4u);
   EXPECT_NE(station.core.warnings()[2].find(
-                "MYCALL1 \"N0CALL-99\" is not a valid AX.25 call (1 to 6 letters or digits, "
+                "MYCALL1 \"N0CALL-99\" is not a valid AX.25 call (1 to 6 capital letters or digits, "
                 "optional -SSID 0 to 15)"),
             std::string::npos);
   EXPECT_EQ(station.monitor.shown.size(), 2 * expected.size());
