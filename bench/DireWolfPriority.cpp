@@ -65,11 +65,12 @@ bool Measure(Run& run, int frames) {
   const QString shipped =
       QFileInfo(DireWolf::ShippedConfigPath()).dir().filePath(QStringLiteral("kelvarin.conf"));
   if (!QFile::copy(shipped, settings) ||
-      !SetSettings(settings, {QStringLiteral("Port=%1").arg(direwolf.agwPort()),
-                              QStringLiteral("MYCALL0=N0CALL-10"), QStringLiteral("LATITUDE0=4903.50N"),
-                              QStringLiteral("LONGITUDE0=07201.75W"), QStringLiteral("BTIME0=0"),
-                              QStringLiteral("POSEVERY0=0"),
-                              QStringLiteral("WIDENASTRACEN0=%1").arg(run.ownCallInserted ? 1 : 0)})) {
+      !SetSettings(
+          settings,
+          {QStringLiteral("Port=%1").arg(direwolf.agwPort()), QStringLiteral("MYCALL0=N0CALL-10"),
+           QStringLiteral("LATITUDE0=4903.50N"), QStringLiteral("LONGITUDE0=07201.75W"),
+           QStringLiteral("BTIME0=0"), QStringLiteral("POSEVERY0=0"),
+           QStringLiteral("WIDENASTRACEN0=%1").arg(run.ownCallInserted ? 1 : 0)})) {
     std::fprintf(stderr, "cannot write the settings\n");
     return false;
   }
@@ -98,7 +99,8 @@ bool Measure(Run& run, int frames) {
       QThread::msleep(2);
     }
     if (line.isEmpty()) {
-      std::fprintf(stderr, "not transmitted: %s\n%s\n", qPrintable(sent), qPrintable(direwolf.log()));
+      std::fprintf(stderr, "not transmitted: %s\n%s\n", qPrintable(sent),
+                   qPrintable(direwolf.log()));
       return false;
     }
     run.waitsMs.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
@@ -124,9 +126,11 @@ int main(int argc, char** argv) {
     std::vector<double> w = run.waitsMs;
     std::sort(w.begin(), w.end());
     const double mean = std::accumulate(w.begin(), w.end(), 0.0) / static_cast<double>(w.size());
-    std::printf("%-34s queue %s  frames %zu  heard-to-transmit ms: min %.0f median %.0f mean %.0f max %.0f\n",
-                run.ownCallInserted ? "New Widen_N (own call inserted):" : "plain WIDEn-N (no insertion):",
-                qPrintable(run.queue), w.size(), w.front(), w[w.size() / 2], mean, w.back());
+    std::printf(
+        "%-34s queue %s  frames %zu  heard-to-transmit ms: min %.0f median %.0f mean %.0f max "
+        "%.0f\n",
+        run.ownCallInserted ? "New Widen_N (own call inserted):" : "plain WIDEn-N (no insertion):",
+        qPrintable(run.queue), w.size(), w.front(), w[w.size() / 2], mean, w.back());
   }
   return 0;
 }

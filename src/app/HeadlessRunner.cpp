@@ -34,7 +34,8 @@ int RunHeadless(const QString& settingsPath) {
   // The monitor lines go to standard output with the traffic; a port that
   // transmits nothing is worth a line where the operator looks for errors.
   QObject::connect(&station, &Station::transmitWarningsChanged, [](const QStringList& warnings) {
-    for (const QString& warning : warnings) std::fprintf(stderr, "%s\n", warning.toLocal8Bit().constData());
+    for (const QString& warning : warnings)
+      std::fprintf(stderr, "%s\n", warning.toLocal8Bit().constData());
     std::fflush(stderr);
   });
 

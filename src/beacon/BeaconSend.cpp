@@ -18,7 +18,8 @@ BeaconOutcome SendInfo(const std::string& info, std::string_view myCall, std::st
                                             info.size());
   // A bound that SendUnproto refuses (an over-long call or via list from an
   // edited file) drops this send only, like any other failed send.
-  const SendResult sent = SendUnproto(*sender, bytes, myCall, toCall, EffectiveViaPath(viaPath), port);
+  const SendResult sent =
+      SendUnproto(*sender, bytes, myCall, toCall, EffectiveViaPath(viaPath), port);
   return sent == SendResult::Sent ? BeaconOutcome::Sent : BeaconOutcome::Refused;
 }
 
@@ -73,14 +74,15 @@ bool HasPosition(const PositionRecord& record) {
 
 BeaconOutcome SendTextBeacon(const BeaconRecord& record, const SettingsStore& store,
                              EngineSender* sender) {
-  return SendInfo(TextBeaconInfo(record), record.myCall, record.viaPath, record.portIndex, store, sender);
+  return SendInfo(TextBeaconInfo(record), record.myCall, record.viaPath, record.portIndex, store,
+                  sender);
 }
 
 BeaconOutcome SendPositionReport(const PositionRecord& record, const SettingsStore& store,
                                  EngineSender* sender) {
   if (!HasPosition(record)) return BeaconOutcome::NoPosition;
-  return SendInfo(PositionReportInfo(record), record.myCall, record.viaPath, record.portIndex, store,
-           sender);
+  return SendInfo(PositionReportInfo(record), record.myCall, record.viaPath, record.portIndex,
+                  store, sender);
 }
 
 }  // namespace kelvarin

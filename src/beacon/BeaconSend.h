@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/EngineSender.h"
 #include "base/SettingsStore.h"
 #include "beacon/BeaconRecord.h"
 #include "beacon/PositionRecord.h"
-#include "base/EngineSender.h"
 
 namespace kelvarin {
 

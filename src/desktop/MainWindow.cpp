@@ -199,10 +199,10 @@ void MainWindow::OnPortsChanged(int firstNewPort) {
 void MainWindow::ShowTransmitWarnings(const QStringList& warnings) {
   transmitWarning_->setVisible(!warnings.isEmpty());
   if (warnings.isEmpty()) return;
-  transmitWarning_->setText(warnings.size() == 1
-                                ? warnings.front()
-                                : tr("%1 (and %n more)", nullptr, int(warnings.size() - 1))
-                                      .arg(warnings.front()));
+  transmitWarning_->setText(
+      warnings.size() == 1
+          ? warnings.front()
+          : tr("%1 (and %n more)", nullptr, int(warnings.size() - 1)).arg(warnings.front()));
   transmitWarning_->setToolTip(warnings.join(QLatin1Char('\n')));
 }
 

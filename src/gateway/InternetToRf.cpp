@@ -3,8 +3,8 @@
 #include <span>
 #include <string>
 
-#include "gateway/SymbolCategories.h"
 #include "engine/OutgoingUnits.h"
+#include "gateway/SymbolCategories.h"
 #include "packet/CallCheck.h"
 
 namespace kelvarin {

@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <memory>
 
-#include "station/StationCore.h"
 #include "engine/PESocket.h"
 #include "gateway/AprsServerLink.h"
+#include "station/StationCore.h"
 
 namespace kelvarin {
 

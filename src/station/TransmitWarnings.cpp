@@ -22,8 +22,9 @@ std::string CallWarning(const PortRecord& port, const std::string& page) {
     why = key + " " + Quoted(port.myCall) +
           " is not a valid AX.25 call (1 to 6 capital letters or digits, optional -SSID 0 to 15)";
   }
-  return page + " transmits nothing (no digipeat, beacon, position report or Internet to RF): " +
-         why + ". Set your call on the " + page + "::Digi page (DigiCall) or with --set " + key +
+  return page +
+         " transmits nothing (no digipeat, beacon, position report or Internet to RF): " + why +
+         ". Set your call on the " + page + "::Digi page (DigiCall) or with --set " + key +
          "=<your call>.";
 }
 

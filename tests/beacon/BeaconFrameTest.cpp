@@ -191,7 +191,7 @@ TEST(TransmitGuard, NoBeaconOrReportUnderACallThatCannotBeRight) {
 
 TEST(TransmitGuard, NoPositionReportBeforeAPositionIsSet) {
   struct Case {
-    const char* latitude;   // nullptr: the key is absent
+    const char* latitude;  // nullptr: the key is absent
     const char* longitude;
     BeaconOutcome outcome;
   };
@@ -209,7 +209,8 @@ TEST(TransmitGuard, NoPositionReportBeforeAPositionIsSet) {
     store.WriteProfileString(kSettingsSection, "MYCALL0", "N0CALL-10");
     if (c.latitude) store.WriteProfileString(kSettingsSection, "LATITUDE0", c.latitude);
     if (c.longitude) store.WriteProfileString(kSettingsSection, "LONGITUDE0", c.longitude);
-    SCOPED_TRACE(std::string(c.latitude ? c.latitude : "-") + " " + (c.longitude ? c.longitude : "-"));
+    SCOPED_TRACE(std::string(c.latitude ? c.latitude : "-") + " " +
+                 (c.longitude ? c.longitude : "-"));
     BeaconRecord beacon;
     PositionRecord position;
     LoadBeaconSettings(beacon, store, 0);
@@ -229,16 +230,21 @@ TEST(PositionReport, TableCharacterOverlayAndPhgForms) {
   };
   const Case cases[] = {
       // The primary table ignores any overlay; table 0 sends "/" as well.
-      {{{"POSICONTABLE0", "47"}, {"POSICON0", "35"}, {"POSSYMBOL0", "S"}}, "=4903.50N/07201.75W#TQVtracker"},
-      {{{"POSICONTABLE0", "0"}, {"POSICON0", "35"}, {"POSSYMBOL0", "S"}}, "=4903.50N/07201.75W#TQVtracker"},
+      {{{"POSICONTABLE0", "47"}, {"POSICON0", "35"}, {"POSSYMBOL0", "S"}},
+       "=4903.50N/07201.75W#TQVtracker"},
+      {{{"POSICONTABLE0", "0"}, {"POSICON0", "35"}, {"POSSYMBOL0", "S"}},
+       "=4903.50N/07201.75W#TQVtracker"},
       // The alternate table puts the overlay's first character in its place...
-      {{{"POSICONTABLE0", "92"}, {"POSICON0", "35"}, {"POSSYMBOL0", "SXY"}}, "=4903.50NS07201.75W#TQVtracker"},
+      {{{"POSICONTABLE0", "92"}, {"POSICON0", "35"}, {"POSSYMBOL0", "SXY"}},
+       "=4903.50NS07201.75W#TQVtracker"},
       // ...or its own "\" when there is no overlay.
       {{{"POSICONTABLE0", "92"}, {"POSICON0", "105"}}, "=4903.50N\\07201.75WiTQVtracker"},
       // PHG switched on with no or a short PHG code counts missing digits as 0.
       {{{"POSICON0", "35"}, {"PHGENABLE0", "1"}}, "=4903.50N/07201.75W#PHG0000/TQVtracker"},
-      {{{"POSICON0", "35"}, {"PHGENABLE0", "1"}, {"PHG0", ""}}, "=4903.50N/07201.75W#PHG0000/TQVtracker"},
-      {{{"POSICON0", "35"}, {"PHGENABLE0", "7"}, {"PHG0", "9x1"}}, "=4903.50N/07201.75W#PHG9010/TQVtracker"},
+      {{{"POSICON0", "35"}, {"PHGENABLE0", "1"}, {"PHG0", ""}},
+       "=4903.50N/07201.75W#PHG0000/TQVtracker"},
+      {{{"POSICON0", "35"}, {"PHGENABLE0", "7"}, {"PHG0", "9x1"}},
+       "=4903.50N/07201.75W#PHG9010/TQVtracker"},
       // A PHG code is not sent while PHG is off; an empty comment is allowed.
       {{{"POSICON0", "35"}, {"PHG0", "5130"}, {"POSTEXT0", ""}}, "=4903.50N/07201.75W#"},
   };

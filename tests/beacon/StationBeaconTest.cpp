@@ -68,8 +68,8 @@ TEST(StationBeacons, TickSendsEveryPortsReportsInPortOrder) {
 TEST(StationBeacons, SendBeaconSendsEveryPortNowAndKeepsTheSchedule) {
   StationUnderTest station("2;Port1;Port2;");
   station.core.SendBeaconsNow();
-  EXPECT_EQ(station.Sent(),
-            (std::vector<std::string>{"0:N0CALL-1:>", "0:N0CALL-1:=", "1:N0CALL-2:>", "1:N0CALL-2:="}));
+  EXPECT_EQ(station.Sent(), (std::vector<std::string>{
+                                "0:N0CALL-1:>", "0:N0CALL-1:=", "1:N0CALL-2:>", "1:N0CALL-2:="}));
   for (int i = 0; i < 10; ++i) station.core.Tick();
   EXPECT_EQ(station.Sent().size(), 2u);  // the first timed reports, on time
 
@@ -117,10 +117,11 @@ TEST(StationBeacons, FreshInstallTransmitsNothingAndSaysWhyOncePerLoad) {
   // A reload says it again, about the calls as they are now.
   station.core.ReloadSettings();
   ASSERT_EQ(station.core.warnings().size(), 4u);
-  EXPECT_NE(station.core.warnings()[2].find(
-                "MYCALL1 \"N0CALL-99\" is not a valid AX.25 call (1 to 6 capital letters or digits, "
-                "optional -SSID 0 to 15)"),
-            std::string::npos);
+  EXPECT_NE(
+      station.core.warnings()[2].find(
+          "MYCALL1 \"N0CALL-99\" is not a valid AX.25 call (1 to 6 capital letters or digits, "
+          "optional -SSID 0 to 15)"),
+      std::string::npos);
   EXPECT_EQ(station.monitor.shown.size(), 2 * expected.size());
 
   // With a call and a position set, the reload clears the warnings and the

@@ -12,13 +12,13 @@
 #include "desktop/DesktopApp.h"
 #include "desktop/MainWindow.h"
 #include "monitor/ColorRef.h"
-#include "settings/MemorySettingsStore.h"
 #include "monitor/MonitorArea.h"
+#include "monitor/MonitorTabBar.h"
 #include "monitor/MonitorTerminal.h"
 #include "monitor/MonitorView.h"
-#include "station/Station.h"
-#include "monitor/MonitorTabBar.h"
+#include "settings/MemorySettingsStore.h"
 #include "sim/SimEngine.h"
+#include "station/Station.h"
 #include "support/Recorders.h"
 
 namespace kelvarin {

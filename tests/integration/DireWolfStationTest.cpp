@@ -123,10 +123,10 @@ TEST(DireWolfStationTest, ExampleWithCallAndPositionTransmitsAsConfigured) {
   QTemporaryDir dir;
   const QString settings = dir.filePath(QStringLiteral("kelvarin.conf"));
   ASSERT_TRUE(QFile::copy(ShippedStationConfig(), settings));
-  ASSERT_EQ(SetSettings(settings, {QStringLiteral("Port=%1").arg(direwolf.agwPort()),
-                                   QStringLiteral("MYCALL0=N0CALL-10"),
-                                   QStringLiteral("LATITUDE0=4903.50N"),
-                                   QStringLiteral("LONGITUDE0=07201.75W")}),
+  ASSERT_EQ(SetSettings(settings,
+                        {QStringLiteral("Port=%1").arg(direwolf.agwPort()),
+                         QStringLiteral("MYCALL0=N0CALL-10"), QStringLiteral("LATITUDE0=4903.50N"),
+                         QStringLiteral("LONGITUDE0=07201.75W")}),
             0);
 
   HeadlessProgram kelvarin(settings);
@@ -144,12 +144,13 @@ TEST(DireWolfStationTest, ExampleWithCallAndPositionTransmitsAsConfigured) {
                                   kWaitMs))
       << direwolf.log().toStdString();
   const QStringList sent = Transmitted(direwolf);
-  EXPECT_EQ(sent, (QStringList{
-                      QStringLiteral("[0H] N0CALL-9>APRS,N0CALL-10*,WIDE2-1:>hello from RF"),
-                      QStringLiteral("[0L] N0CALL-10>APTQV,WIDE2-1:>Kelvarin digipeater and gateway"),
-                      QStringLiteral("[0L] N0CALL-10>APTQV,WIDE2-1:=4903.50N/07201.75W#WIDEn-N "
-                                     "digipeater"),
-                  }));
+  EXPECT_EQ(sent,
+            (QStringList{
+                QStringLiteral("[0H] N0CALL-9>APRS,N0CALL-10*,WIDE2-1:>hello from RF"),
+                QStringLiteral("[0L] N0CALL-10>APTQV,WIDE2-1:>Kelvarin digipeater and gateway"),
+                QStringLiteral("[0L] N0CALL-10>APTQV,WIDE2-1:=4903.50N/07201.75W#WIDEn-N "
+                               "digipeater"),
+            }));
   EXPECT_FALSE(kelvarin.errors().contains(QStringLiteral("transmits nothing")));
   EXPECT_EQ(kelvarin.Terminate(), 0);
 }

@@ -31,7 +31,8 @@ constexpr int kFlowIntervalMs = 100;
 
 QString WriteSettings(const QTemporaryDir& dir, quint16 enginePort) {
   return test::WriteDigipeaterSettings(
-      dir, enginePort, QStringLiteral("BTEXT0=fault probe\nLATITUDE0=4903.50N\nLONGITUDE0=07201.75W\n"));
+      dir, enginePort,
+      QStringLiteral("BTEXT0=fault probe\nLATITUDE0=4903.50N\nLONGITUDE0=07201.75W\n"));
 }
 
 constexpr auto kQuiet = HeadlessProgram::Output::Drop;

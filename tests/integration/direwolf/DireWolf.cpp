@@ -160,7 +160,8 @@ bool DireWolf::WriteConfig(quint16 port) {
     }
   }
   for (const auto& [keyword, line] : replacements) {
-    if (!replaced.contains(keyword)) return Fail(ShippedConfigPath() + " has no " + keyword + " line");
+    if (!replaced.contains(keyword))
+      return Fail(ShippedConfigPath() + " has no " + keyword + " line");
   }
   QFile file(dir_->filePath(kConfigName));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
