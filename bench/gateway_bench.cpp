@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "base/Clock.h"
-#include "settings/MemorySettingsStore.h"
 #include "base/EngineSender.h"
 #include "gateway/InternetToRf.h"
 #include "gateway/ServerLine.h"
+#include "settings/MemorySettingsStore.h"
 
 namespace kelvarin {
 namespace {
@@ -71,7 +71,8 @@ void BM_ProcessServerLineAndGateToRf(benchmark::State& state) {
   settings.digi = 1;
   settings.msg = 1;
   CountingSender engine;
-  I2rfTarget target{settings, store, 2, &engine};
+  settings.ports = LoadI2rfPorts(store, 2);
+  I2rfTarget target{settings, &engine};
   ServerLineRecord record;
   std::size_t i = 0;
   for (auto _ : state) {

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace kelvarin::fuzz;
   MemorySettingsStore store;
   const std::span<const std::uint8_t> stream = ReadSettingsBlock({data, size}, store);
-  const I2rfSettings settings = LoadI2rfSettings(store);
+  const I2rfSettings settings = LoadI2rfSettings(store, kPortCount);
   FUZZ_CHECK(settings.filter.size() <= static_cast<std::size_t>(kMaxI2rfFilterEntries));
 
   const std::vector<std::string> lines = SplitLines(stream, stream.size() + 1);
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   CheckingSender engine;
   CheckingMonitor monitor;
-  const I2rfTarget target{settings, store, kPortCount, &engine};
+  const I2rfTarget target{settings, &engine};
   test::FixedClock clock;
   ServerLineRecord record;
   for (const std::string& line : lines) {

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/SettingsLimits.h"
+
 namespace kelvarin {
 
-// Field limits of the beacon settings; longer stored texts are cut on load.
-inline constexpr std::size_t kMaxBeaconText = 499;
-inline constexpr std::size_t kMaxBeaconViaPath = 999;
-inline constexpr std::size_t kMaxStationCall = 19;
+// The beacons go out under the port's call, held to the port's limit.
+inline constexpr std::size_t kMaxStationCall = kMaxMyCallLength;
 
 // A port's first timed text beacon goes out this many ticks after its period
 // becomes nonzero, so it follows the position report (see PositionRecord).

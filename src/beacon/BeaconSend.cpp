@@ -5,6 +5,7 @@
 
 #include "engine/OutgoingUnits.h"
 #include "packet/CallCheck.h"
+#include "settings/Keys.h"
 
 namespace kelvarin {
 namespace {
@@ -32,9 +33,7 @@ bool HasNonZeroDigit(std::string_view text) {
 
 }  // namespace
 
-std::string ReadToCall(const SettingsStore& store) {
-  return store.GetProfileString(kSettingsSection, "TOCALL", "APTQV");
-}
+std::string ReadToCall(const SettingsStore& store) { return keys::kToCall().Read(store); }
 
 std::string_view EffectiveViaPath(std::string_view viaPath) {
   if (!viaPath.empty() && viaPath.front() == '0') return {};

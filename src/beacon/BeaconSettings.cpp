@@ -2,26 +2,14 @@
 
 #include <limits>
 
+#include "settings/Keys.h"
+
 namespace kelvarin {
 namespace {
 
 // Periods are stored in minutes and held in seconds; larger values would not
 // fit the seconds field.
 constexpr int kMaxPeriodMinutes = std::numeric_limits<std::int32_t>::max() / 60;
-
-// A per-port key: the name followed by the port index ("BTEXT" + 0 -> "BTEXT0").
-std::string KeyOf(std::string_view name, int port) {
-  std::string key(name);
-  key += std::to_string(port);
-  return key;
-}
-
-std::string ReadText(const SettingsStore& store, std::string_view name, int port,
-                     std::string_view def, std::size_t limit) {
-  std::string text = store.GetProfileString(kSettingsSection, KeyOf(name, port), def);
-  if (text.size() > limit) text.resize(limit);
-  return text;
-}
 
 // Minutes from the store to seconds; 0 (also for a negative value) means no timed send.
 std::int32_t PeriodSeconds(int minutes) {
@@ -42,27 +30,27 @@ PhgDigits ParsePhg(std::string_view text) {
 
 void LoadBeaconSettings(BeaconRecord& record, const SettingsStore& store, int port) {
   record.portIndex = port;
-  record.text = ReadText(store, "BTEXT", port, "Kelvarin", kMaxBeaconText);
-  const int minutes = store.GetProfileInt(kSettingsSection, KeyOf("BTIME", port), 30);
-  record.viaPath = ReadText(store, "VIAPATH", port, "0", kMaxBeaconViaPath);
-  record.myCall = ReadText(store, "MYCALL", port, "NOCALL", kMaxStationCall);
+  record.text = keys::kBeaconText(port).Read(store);
+  const int minutes = keys::kBeaconMinutes(port).Read(store);
+  record.viaPath = keys::kBeaconViaPath(port).Read(store);
+  record.myCall = keys::kMyCall(port).Read(store);
   record.period = PeriodSeconds(minutes);
   if (record.period != 0 && record.countdown == 0) record.countdown = kFirstBeaconCountdown;
 }
 
 void LoadPositionSettings(PositionRecord& record, const SettingsStore& store, int port) {
   record.portIndex = port;
-  record.myCall = ReadText(store, "MYCALL", port, "NOCALL", kMaxStationCall);
-  record.latitude = ReadText(store, "LATITUDE", port, "0.0", kMaxPositionText);
-  record.longitude = ReadText(store, "LONGITUDE", port, "0.0", kMaxPositionText);
-  record.comment = ReadText(store, "POSTEXT", port, "TQVtracker", kMaxPositionComment);
-  const int minutes = store.GetProfileInt(kSettingsSection, KeyOf("POSEVERY", port), 30);
-  record.viaPath = ReadText(store, "POSVIA", port, "", kMaxPositionViaPath);
-  record.overlay = ReadText(store, "POSSYMBOL", port, "", kMaxOverlayText);
-  record.symbolTable = store.GetProfileInt(kSettingsSection, KeyOf("POSICONTABLE", port), 0);
-  record.symbol = store.GetProfileInt(kSettingsSection, KeyOf("POSICON", port), 12);
-  record.phg = ParsePhg(store.GetProfileString(kSettingsSection, KeyOf("PHG", port), ""));
-  record.phgEnabled = store.GetProfileInt(kSettingsSection, KeyOf("PHGENABLE", port), 0) != 0;
+  record.myCall = keys::kMyCall(port).Read(store);
+  record.latitude = keys::kLatitude(port).Read(store);
+  record.longitude = keys::kLongitude(port).Read(store);
+  record.comment = keys::kPositionComment(port).Read(store);
+  const int minutes = keys::kPositionMinutes(port).Read(store);
+  record.viaPath = keys::kPositionViaPath(port).Read(store);
+  record.overlay = keys::kOverlay(port).Read(store);
+  record.symbolTable = keys::kSymbolTable(port).Read(store);
+  record.symbol = keys::kSymbol(port).Read(store);
+  record.phg = ParsePhg(keys::kPhg(port).Read(store));
+  record.phgEnabled = keys::kPhgEnable(port).Read(store);
   record.period = PeriodSeconds(minutes);
   if (record.period != 0 && record.countdown == 0) record.countdown = kFirstPositionCountdown;
 }

@@ -4,13 +4,9 @@
 #include <cstdint>
 #include <string>
 
-namespace kelvarin {
+#include "settings/SettingsLimits.h"
 
-// Field limits of the position settings; longer stored texts are cut on load.
-inline constexpr std::size_t kMaxPositionText = 29;
-inline constexpr std::size_t kMaxPositionComment = 299;
-inline constexpr std::size_t kMaxPositionViaPath = 499;
-inline constexpr std::size_t kMaxOverlayText = 3;
+namespace kelvarin {
 
 // The first timed position report goes out before the first text beacon.
 inline constexpr std::int32_t kFirstPositionCountdown = 10;

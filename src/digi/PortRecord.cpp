@@ -5,25 +5,11 @@
 
 #include "base/SettingsStore.h"
 #include "beacon/BeaconSettings.h"
-#include "digi/DigiKeys.h"
+#include "settings/Keys.h"
 
 namespace kelvarin {
 
 namespace {
-
-std::string Cut(std::string text, std::size_t limit) {
-  if (text.size() > limit) text.resize(limit);
-  return text;
-}
-
-// A stored count below zero means no entries.
-int ReadCount(const SettingsStore& store, const std::string& key, int limit) {
-  return std::clamp(store.GetProfileInt(kSettingsSection, key, 0), 0, limit);
-}
-
-bool ReadFlag(const SettingsStore& store, std::string_view name, int port, int def) {
-  return store.GetProfileInt(kSettingsSection, PortKey(name, port), def) != 0;
-}
 
 // The selection is stored as 4-byte little-endian values, one per port; a
 // trailing piece shorter than 4 bytes is no value.
@@ -46,16 +32,15 @@ void ClearRuleFlags(PortRecord& port) {
 }
 
 struct FlagKey {
-  std::string_view name;
+  const BoolKey<1>& key;
   bool PortRecord::*field;
-  int def;
 };
 
 constexpr FlagKey kRuleFlags[] = {
-    {"RELAY", &PortRecord::relay, 1},   {"RELAYSUB", &PortRecord::relaySub, 1},
-    {"WIDE", &PortRecord::wide, 0},     {"WIDESUB", &PortRecord::wideSub, 0},
-    {"TRACE", &PortRecord::trace, 0},   {"TRACESUB", &PortRecord::traceSub, 0},
-    {"TRACEN", &PortRecord::traceN, 0}, {"WIDEN", &PortRecord::wideN, 0},
+    {keys::kRelay, &PortRecord::relay},   {keys::kRelaySub, &PortRecord::relaySub},
+    {keys::kWide, &PortRecord::wide},     {keys::kWideSub, &PortRecord::wideSub},
+    {keys::kTrace, &PortRecord::trace},   {keys::kTraceSub, &PortRecord::traceSub},
+    {keys::kTraceN, &PortRecord::traceN}, {keys::kWideN, &PortRecord::wideN},
 };
 
 }  // namespace
@@ -79,43 +64,36 @@ void LoadDigiSettings(PortRecord& port, const SettingsStore& store) {
   const int n = port.portIndex;
   ClearRuleFlags(port);
 
-  port.enabled = ReadFlag(store, "ENABLEDIGI", n, 1);
-  port.maxHops = store.GetProfileInt(kSettingsSection, PortKey("MAXHOPS", n), 3);
-  port.myCall = Cut(store.GetProfileString(kSettingsSection, PortKey("MYCALL", n), "NOCALL"),
-                    kMaxMyCallLength);
-  port.dupeTime = store.GetProfileInt(kSettingsSection, PortKey("DUPETIME", n), 20);
+  port.enabled = keys::kEnableDigi(n).Read(store);
+  port.maxHops = keys::kMaxHops(n).Read(store);
+  port.myCall = keys::kMyCall(n).Read(store);
+  port.dupeTime = keys::kDupeTime(n).Read(store);
 
   port.aliases.clear();
-  const int aliasCount = ReadCount(store, PortKey("ALIAS", n), kMaxAliases);
-  for (int i = 0; i < aliasCount; ++i) {
-    port.aliases.push_back(
-        Cut(store.GetProfileString(kSettingsSection, AliasKey(n, i), ""), kMaxAliasLength));
-  }
+  const int aliasCount = keys::kAliasCount(n).ReadInRange(store);
+  for (int i = 0; i < aliasCount; ++i) port.aliases.push_back(keys::kAlias(n, i).Read(store));
 
-  for (const FlagKey& flag : kRuleFlags) port.*flag.field = ReadFlag(store, flag.name, n, flag.def);
-  port.wideNLimit = store.GetProfileInt(kSettingsSection, PortKey("WIDENLIMIT", n), 2);
-  port.wideNAsTraceN = ReadFlag(store, "WIDENASTRACEN", n, 0);
+  for (const FlagKey& flag : kRuleFlags) port.*flag.field = flag.key(n).Read(store);
+  port.wideNLimit = keys::kWideNLimit(n).Read(store);
+  port.wideNAsTraceN = keys::kWideNAsTraceN(n).Read(store);
 }
 
 void LoadCrossPortSettings(PortRecord& port, const SettingsStore& store) {
   const int n = port.portIndex;
   port.crossPaths.clear();
   port.crossPortCount = 0;
-  const int count = ReadCount(store, PortKey("XPATHS_COUNT", n), kMaxCrossPortEntries);
+  const int count = keys::kCrossCount(n).ReadInRange(store);
   for (int i = 0; i < count; ++i) {
     CrossPortEntry entry;
-    entry.call =
-        Cut(store.GetProfileString(kSettingsSection, CrossCallKey(i, n), ""), kMaxCrossCallLength);
-    if (auto bytes = store.GetProfileBinary(kSettingsSection, CrossPortsKey(i, n))) {
-      entry.ports = ParseSelection(*bytes);
-    }
+    entry.call = keys::kCrossCall(i, n).Read(store);
+    if (auto bytes = keys::kCrossPorts(i, n).Read(store)) entry.ports = ParseSelection(*bytes);
     port.crossPortCount = static_cast<int>(entry.ports.size());
     port.crossPaths.push_back(std::move(entry));
   }
 }
 
 void LoadRf2iSettings(PortRecord& port, const SettingsStore& store) {
-  port.rf2iMode = store.GetProfileInt(kSettingsSection, PortKey("RF2I-", port.portIndex), 0);
+  port.rf2iMode = keys::kRf2iMode(port.portIndex).Read(store);
 }
 
 }  // namespace kelvarin

@@ -8,19 +8,11 @@
 #include "beacon/BeaconRecord.h"
 #include "beacon/PositionRecord.h"
 #include "digi/ChecksumSet.h"
+#include "settings/SettingsLimits.h"
 
 namespace kelvarin {
 
 class SettingsStore;
-
-// Longest texts a port record keeps; longer stored texts are cut to these.
-inline constexpr std::size_t kMaxMyCallLength = 19;
-inline constexpr std::size_t kMaxAliasLength = 99;
-inline constexpr std::size_t kMaxCrossCallLength = 11;
-// A hand-edited ALIASn or XPATHS_COUNTn beyond these is read as this many
-// entries, so a stray number cannot make a load read the store for ever.
-inline constexpr int kMaxAliases = 1000;
-inline constexpr int kMaxCrossPortEntries = 1000;
 
 // A cross-port entry: frames taken under `call` also go out on the selected
 // ports. Position j of `ports` holds j when port j is selected, -1 when not.
@@ -36,11 +28,6 @@ struct DupeEntry {
   std::int32_t remaining = 0;
   std::uint32_t crc = 0;
 };
-
-// RF to Internet modes of a port.
-inline constexpr int kRf2iNothing = 0;
-inline constexpr int kRf2iDigipeated = 1;
-inline constexpr int kRf2iEverything = 2;
 
 // Configuration and state of one radio port of the packet engine. Everything
 // but `dupeTable` comes from the settings store and is replaced by every

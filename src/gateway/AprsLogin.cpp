@@ -1,12 +1,14 @@
 #include "gateway/AprsLogin.h"
 
+#include "settings/Keys.h"
+
 namespace kelvarin {
 
 AprsLogin SubstituteLogin(std::string_view login, std::string_view password,
                           const SettingsStore& store) {
   AprsLogin result{std::string(login), std::string(password)};
   if (result.login.empty() || result.password.empty()) {
-    result.login = store.GetProfileString(kSettingsSection, "MYCALL", kDefaultGlobalMyCall);
+    result.login = keys::kGlobalMyCall().Read(store);
     result.password.assign(kDefaultAprsPassword);
   }
   return result;

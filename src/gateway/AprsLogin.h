@@ -8,9 +8,8 @@
 namespace kelvarin {
 
 // Used when the operator left the login or the password empty, together
-// with the station's global MYCALL.
+// with the station's global MYCALL (keys::kGlobalMyCall).
 inline constexpr std::string_view kDefaultAprsPassword = "ZUDOZAZEV350";
-inline constexpr std::string_view kDefaultGlobalMyCall = "NOCALL";
 
 struct AprsLogin {
   std::string login;

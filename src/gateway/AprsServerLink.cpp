@@ -1,6 +1,7 @@
 #include "gateway/AprsServerLink.h"
 
 #include "gateway/ServerAddress.h"
+#include "settings/Keys.h"
 
 namespace kelvarin {
 
@@ -11,10 +12,9 @@ AprsServerLink::AprsServerLink(const SettingsStore& store, const Clock& clock,
 AprsServerLink::~AprsServerLink() = default;
 
 void AprsServerLink::ConnectAprsServer() {
-  ServerAddress address =
-      ParseAprsServer(store_.GetProfileString(kSettingsSection, "APRSERVER", ""));
-  std::string login = store_.GetProfileString(kSettingsSection, "APRSRVLOGIN", "");
-  std::string password = store_.GetProfileString(kSettingsSection, "APRSRVPASSWORD", "");
+  ServerAddress address = ParseAprsServer(keys::kAprsServer().Read(store_));
+  std::string login = keys::kAprsLogin().Read(store_);
+  std::string password = keys::kAprsPassword().Read(store_);
   client_.reset();
   client_ = std::make_unique<APRSServerClient>(store_, clock_, onLine_);
   ++connectAttempts_;
@@ -22,7 +22,7 @@ void AprsServerLink::ConnectAprsServer() {
 }
 
 void AprsServerLink::ConnectAtStartUp() {
-  if (store_.GetProfileInt(kSettingsSection, "APRSRVCONNECTSTARTUP", 0) != 0) ConnectAprsServer();
+  if (keys::kAprsConnectAtStartup().Read(store_)) ConnectAprsServer();
 }
 
 void AprsServerLink::Disconnect() { client_.reset(); }

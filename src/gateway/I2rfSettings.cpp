@@ -1,38 +1,41 @@
 #include "gateway/I2rfSettings.h"
 
-#include <algorithm>
+#include "settings/Keys.h"
 
 namespace kelvarin {
 
 namespace {
 
 struct FlagKey {
-  std::string_view key;
+  const BoolKey<0>& key;
   int I2rfSettings::*field;
 };
 
 constexpr FlagKey kFlagKeys[] = {
-    {"I2RF_FIXED", &I2rfSettings::fixed},     {"I2RF_VEHICLE", &I2rfSettings::vehicle},
-    {"I2RF_WEATHER", &I2rfSettings::weather}, {"I2RF_DIGI", &I2rfSettings::digi},
-    {"I2RF_IP", &I2rfSettings::ip},           {"I2RF_OBJECT", &I2rfSettings::object},
-    {"I2RF_MSG", &I2rfSettings::msg},         {"I2RF_DX", &I2rfSettings::dx},
+    {keys::kI2rfFixed, &I2rfSettings::fixed},     {keys::kI2rfVehicle, &I2rfSettings::vehicle},
+    {keys::kI2rfWeather, &I2rfSettings::weather}, {keys::kI2rfDigi, &I2rfSettings::digi},
+    {keys::kI2rfIp, &I2rfSettings::ip},           {keys::kI2rfObject, &I2rfSettings::object},
+    {keys::kI2rfMsg, &I2rfSettings::msg},         {keys::kI2rfDx, &I2rfSettings::dx},
 };
 
 }  // namespace
 
-I2rfSettings LoadI2rfSettings(const SettingsStore& store) {
+std::vector<I2rfPort> LoadI2rfPorts(const SettingsStore& store, int portCount) {
+  std::vector<I2rfPort> ports;
+  for (int port = 0; port < portCount; ++port) {
+    if (keys::kI2rfPort(port).Read(store)) ports.push_back({port, keys::kMyCall(port).Read(store)});
+  }
+  return ports;
+}
+
+I2rfSettings LoadI2rfSettings(const SettingsStore& store, int portCount) {
   I2rfSettings settings;
-  int count =
-      std::clamp(store.GetProfileInt(kSettingsSection, "I2RF_FILTER", 0), 0, kMaxI2rfFilterEntries);
+  const int count = keys::kI2rfFilterCount().ReadInRange(store);
   settings.filter.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    std::string key = "I2RF_FILTER-" + std::to_string(i);
-    settings.filter.push_back(store.GetProfileString(kSettingsSection, key, ""));
-  }
-  for (const FlagKey& flag : kFlagKeys) {
-    settings.*flag.field = store.GetProfileInt(kSettingsSection, flag.key, 0);
-  }
-  settings.viaPath = store.GetProfileString(kSettingsSection, "I2RF_VIAPATH", kDefaultI2rfViaPath);
+  for (int i = 0; i < count; ++i) settings.filter.push_back(keys::kI2rfFilter(i).Read(store));
+  for (const FlagKey& flag : kFlagKeys) settings.*flag.field = flag.key().ReadNumber(store);
+  settings.viaPath = keys::kI2rfViaPath().Read(store);
+  settings.ports = LoadI2rfPorts(store, portCount);
   return settings;
 }
 

@@ -130,10 +130,8 @@ I2rfOutcome GateToRf(const I2rfTarget& target, std::string_view source,
   if (I2rfFlag(settings, cls) == 0) return I2rfOutcome::CategoryOff;
 
   std::string thirdParty;
-  for (int port = 0; port < target.portCount; ++port) {
-    std::string index = std::to_string(port);
-    if (target.store.GetProfileInt(kSettingsSection, "I2RF_RP_" + index, 0) == 0) continue;
-    std::string call = target.store.GetProfileString(kSettingsSection, "MYCALL" + index, "NOCALL");
+  for (const I2rfPort& rfPort : settings.ports) {
+    const std::string& call = rfPort.call;
     // The frame goes out from the port's call and names it as the gate; a
     // port without a call it may transmit under gets nothing
     // (kInvalidCallReason), the other ports still do.
@@ -153,7 +151,7 @@ I2rfOutcome GateToRf(const I2rfTarget& target, std::string_view source,
     SendUnproto(
         *target.engine,
         std::span(reinterpret_cast<const std::uint8_t*>(thirdParty.data()), thirdParty.size()),
-        call, kI2rfDestination, settings.viaPath, port);
+        call, kI2rfDestination, settings.viaPath, rfPort.port);
   }
   return I2rfOutcome::Passed;
 }

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/EngineSender.h"
 #include "base/MonitorSink.h"
 #include "base/SettingsStore.h"
-#include "base/EngineSender.h"
 #include "gateway/I2rfSettings.h"
 #include "gateway/ServerLine.h"
 
@@ -42,13 +42,10 @@ enum class I2rfOutcome : std::uint8_t {
   Passed,            // sent on every enabled port (when there is an engine)
 };
 
-// What the gate needs from the station at the moment a line arrives. The
-// per-port keys (I2RF_RP_n, MYCALLn) are read from `store` while gating, so a
-// change on the property pages counts from the next line on.
+// What the gate needs from the station at the moment a line arrives: the
+// settings as last loaded (ports and calls included) and the engine.
 struct I2rfTarget {
   const I2rfSettings& settings;
-  const SettingsStore& store;
-  int portCount = 0;
   EngineSender* engine = nullptr;  // null while there is no engine connection
 };
 

@@ -5,11 +5,9 @@
 #include <string>
 
 #include "base/SettingsStore.h"
+#include "settings/SettingsLimits.h"
 
 namespace kelvarin {
-
-// The own call a monitor compares headers with is held to this many characters.
-inline constexpr std::size_t kMonitorOwnCallLimit = 299;
 
 // What a monitor pane reads from the settings when it is created; it never
 // reads them again. Colours are in the stored form 0x00BBGGRR.

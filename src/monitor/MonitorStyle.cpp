@@ -2,17 +2,18 @@
 
 #include <QApplication>
 
+#include "base/SettingsStore.h"
 #include "monitor/ColorRef.h"
 #include "monitor/FontMapping.h"
 #include "monitor/MonitorSettings.h"
-#include "base/SettingsStore.h"
+#include "settings/Keys.h"
 
 namespace kelvarin {
 
 namespace {
 
 QFont ReadFont(const SettingsStore& store) {
-  const auto bytes = store.GetProfileBinary(kSettingsSection, "MONITORTEXTFONT");
+  const auto bytes = keys::kMonitorTextFont().Read(store);
   if (!bytes) return DefaultMonitorFont();
   const auto record = ParseLogFont(*bytes);
   // A record that makes no font leaves the pane with the system's font.

@@ -2,17 +2,17 @@
 
 #include <string>
 
+#include "base/SettingsStore.h"
 #include "monitor/MonitorStyle.h"
 #include "monitor/MonitorTerminal.h"
-#include "base/SettingsStore.h"
+#include "settings/Keys.h"
 
 namespace kelvarin {
 
 namespace {
 
-std::string PaneSizeKey(int row, int monitorNumber) {
-  return "PANESIZE" + std::to_string(row + 1) + "-" + std::to_string(monitorNumber);
-}
+// The upper pane's height is PANESIZE1-m, the lower one's PANESIZE2-m.
+constexpr const IntKey<1>* kPaneSizeKeys[] = {&keys::kUpperPaneSize, &keys::kLowerPaneSize};
 
 }  // namespace
 
@@ -42,9 +42,9 @@ MonitorView::~MonitorView() { SavePaneSizes(); }
 void MonitorView::LoadPaneSizes() {
   QList<int> heights;
   for (int row = 0; row < 2; ++row) {
-    const int stored =
-        store_.GetProfileInt(kSettingsSection, PaneSizeKey(row, monitorNumber_), kDefaultPaneSize);
-    heights.append(stored < 0 ? kDefaultPaneSize : stored);
+    const IntSetting key = (*kPaneSizeKeys[row])(monitorNumber_);
+    const int stored = key.Read(store_);
+    heights.append(stored < 0 ? key.Default() : stored);
   }
   paneSizes_ = heights;
   laidOut_ = false;
@@ -65,7 +65,7 @@ void MonitorView::showEvent(QShowEvent* event) {
 void MonitorView::SavePaneSizes() {
   const QList<int> heights = laidOut_ ? sizes() : paneSizes_;
   for (int row = 0; row < 2 && row < heights.size(); ++row) {
-    store_.WriteProfileInt(kSettingsSection, PaneSizeKey(row, monitorNumber_), heights[row]);
+    (*kPaneSizeKeys[row])(monitorNumber_).Write(store_, heights[row]);
   }
 }
 

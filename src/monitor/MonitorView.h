@@ -11,8 +11,6 @@ class MonitorTerminal;
 class SettingsStore;
 struct MonitorStyle;
 
-inline constexpr int kDefaultPaneSize = 100;
-
 // One monitor: traffic heard above, what this station sends below. Its pane
 // heights come from PANESIZE1-m / PANESIZE2-m when it is made and go back
 // there when it is destroyed.

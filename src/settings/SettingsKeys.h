@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -12,6 +13,23 @@ namespace kelvarin {
 // How a key's value is kept in the settings store. Booleans are integers
 // written as 0 or 1 and read as true when nonzero.
 enum class SettingsKind { Int, Bool, Text, Binary };
+
+// What a value must look like beyond its kind, checked by `--set` and the
+// property pages before anything is stored.
+enum class ValueRule {
+  Any,
+  Call,            // an AX.25 call as it goes on the air: N0CALL, N0CALL-15
+  Latitude,        // report form 4903.50N (or 0.0: no position)
+  Longitude,       // report form 07201.75W (or 0.0: no position)
+  LatitudeField,   // the Station page's field: N 49, degree sign, 03.50'
+  LongitudeField,  // the Station page's field: W 072, degree sign, 01.75'
+};
+
+// The integers an integer key accepts, both ends included.
+struct IntRange {
+  int min = INT_MIN;
+  int max = INT_MAX;
+};
 
 // One row of the table of every settings key the program reads or writes.
 // The property pages, `--get`/`--set` and the manual page all describe keys
@@ -37,6 +55,10 @@ struct SettingsKeyRow {
   bool binaryOneRecord;
   // One line for an operator: what the key changes.
   std::string_view meaning;
+  ValueRule rule = ValueRule::Any;
+  // Integer keys: the values `--set` and the pages accept. Loaders hold the
+  // list counts to it; other stored values are used as they are.
+  IntRange range{};
 };
 
 // Every key, grouped by owner in the order the settings are met when the
@@ -66,6 +88,9 @@ std::string DisplayPattern(std::string_view pattern);
 // The default as shown to people: texts quoted ("NOCALL", ""), numbers as
 // they are, "none" for a key without one.
 std::string DefaultForPeople(const SettingsKeyRow& row);
+
+// What the rule asks for, for people: "an AX.25 call (...)"; empty for Any.
+std::string_view RuleForPeople(ValueRule rule);
 
 // "integer", "boolean", "text", "binary".
 std::string_view KindName(SettingsKind kind);

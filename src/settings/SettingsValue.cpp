@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "settings/SettingKey.h"
+
 namespace kelvarin {
 
 namespace {
@@ -75,6 +77,7 @@ std::optional<std::string> ParseSettingsValue(const SettingsKeyRow& row, std::st
     case SettingsKind::Int: {
       auto number = ParseInteger(given);
       if (!number) return "\"" + std::string(given) + "\" is not an integer";
+      if (auto error = CheckSettingInt(row, *number)) return error;
       value.number = *number;
       return std::nullopt;
     }
@@ -92,10 +95,7 @@ std::optional<std::string> ParseSettingsValue(const SettingsKeyRow& row, std::st
       if (given.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
         return "a text value is one line";
       }
-      if (row.maxLength != 0 && given.size() > row.maxLength) {
-        return "the text is " + std::to_string(given.size()) + " characters long; at most " +
-               std::to_string(row.maxLength) + " are used";
-      }
+      if (auto error = CheckSettingText(row, given)) return error;
       value.text = std::string(given);
       return std::nullopt;
     case SettingsKind::Binary: {

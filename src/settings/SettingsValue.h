@@ -24,7 +24,9 @@ struct SettingsValue {
 // - integers: decimal with an optional sign, or 0x and up to eight hex digits
 //   (colours are written 0x00BBGGRR); stored in decimal, as the program reads;
 // - booleans: 1/0, true/false, yes/no, on/off;
-// - texts: as given, at most the row's `maxLength` bytes, on one line;
+// - integers within the row's range;
+// - texts: as given, at most the row's `maxLength` bytes, on one line, and
+//   following the row's rule (calls, latitudes, longitudes);
 // - binary: hex digits, two per byte, blanks allowed between bytes.
 // The error text names no key; the caller adds it.
 std::optional<std::string> ParseSettingsValue(const SettingsKeyRow& row, std::string_view given,

@@ -4,12 +4,12 @@
 
 #include "base/MonitorSink.h"
 #include "base/SettingsStore.h"
+#include "settings/Keys.h"
 
 namespace kelvarin {
 
 namespace {
 constexpr char kEngineFailedText[] = "Failed to connect to TQV Packet Engine";
-constexpr int kDefaultEnginePort = 8000;
 }  // namespace
 
 Station::Station(SettingsStore& store, MonitorSink& monitor, Clock& clock,
@@ -64,8 +64,8 @@ void Station::StartEngineConnect() {
   });
   connect(engine_.get(), &PESocket::connectFailed, this, &Station::OnEngineConnectFailed);
   connect(engine_.get(), &PESocket::lost, this, &Station::OnEngineLost);
-  const std::string host = store_.GetProfileString(kSettingsSection, "ComputerName", "localhost");
-  const int port = store_.GetProfileInt(kSettingsSection, "Port", kDefaultEnginePort);
+  const std::string host = keys::kComputerName().Read(store_);
+  const int port = keys::kEnginePort().Read(store_);
   engine_->ConnectTo(QString::fromLatin1(host.data(), static_cast<qsizetype>(host.size())),
                      static_cast<quint16>(port));
   emit engineConnectionChanged(true);

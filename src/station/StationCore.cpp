@@ -60,6 +60,9 @@ void StationCore::OnPortList(const EngineUnit& unit) {
   // new port numbers get new records.
   const int firstNew = static_cast<int>(ports_.size());
   for (int i = firstNew; i < portNames_.count(); ++i) ports_.push_back(CreatePortRecord(store_, i));
+  // New ports may be gated to: the gate holds its ports from the last load.
+  if (static_cast<int>(ports_.size()) != firstNew)
+    i2rf_.ports = LoadI2rfPorts(store_, static_cast<int>(ports_.size()));
   Send(engine_, BuildMonitorRequest());
   Send(engine_, BuildRawFrameRequest());
   if (firstNew < static_cast<int>(ports_.size())) ReportWarnings();
@@ -104,10 +107,12 @@ void StationCore::ReportWarnings() {
   if (warningsChanged_) warningsChanged_(warnings_);
 }
 
-void StationCore::ReloadI2rfSettings() { i2rf_ = LoadI2rfSettings(store_); }
+void StationCore::ReloadI2rfSettings() {
+  i2rf_ = LoadI2rfSettings(store_, static_cast<int>(ports_.size()));
+}
 
 void StationCore::OnServerLine(const ServerLineRecord& line) {
-  const I2rfTarget target{i2rf_, store_, static_cast<int>(ports_.size()), engine_};
+  const I2rfTarget target{i2rf_, engine_};
   HandleServerLine(line, target, monitor_);
 }
 

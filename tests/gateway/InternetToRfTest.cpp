@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "settings/MemorySettingsStore.h"
 #include "gateway/GatewayDoubles.h"
 #include "gateway/InternetToRf.h"
+#include "settings/MemorySettingsStore.h"
 #include "support/Recorders.h"
 
 namespace kelvarin {
@@ -20,8 +20,14 @@ class InternetToRf : public ::testing::Test {
     store.WriteProfileString(kSettingsSection, "MYCALL0", "N0DIGI");
     settings.filter = {"N0"};
   }
+  // The station loads the gate's ports with its settings, and again after
+  // every change on the property pages; so does each gated line here.
+  const I2rfSettings& Loaded() {
+    settings.ports = LoadI2rfPorts(store, portCount);
+    return settings;
+  }
   I2rfOutcome Gate(std::string_view source, std::string_view info) {
-    return GateToRf(I2rfTarget{settings, store, portCount, &engine}, source, "APRS", info);
+    return GateToRf(I2rfTarget{Loaded(), &engine}, source, "APRS", info);
   }
 
   MemorySettingsStore store;
@@ -220,8 +226,7 @@ TEST_F(InternetToRf, PortsAndCallsAreReadFromTheStoreForEachLine) {
                                            "}N0CALL>APRS,TCPIP,N0NEW*:" + info));
 
   // without an engine connection nothing is sent
-  EXPECT_EQ(GateToRf(I2rfTarget{settings, store, portCount, nullptr}, "N0CALL", "APRS", info),
-            I2rfOutcome::Passed);
+  EXPECT_EQ(GateToRf(I2rfTarget{Loaded(), nullptr}, "N0CALL", "APRS", info), I2rfOutcome::Passed);
 }
 
 TEST(LoadI2rfSettings, ReadsFilterEntriesFlagsAndViaPath) {
@@ -257,7 +262,7 @@ TEST_F(InternetToRf, ServerLineIsGatedThenShownInAllAndGateWay) {
   ASSERT_EQ(ProcessServerLine("N0CALL-9>APRS,TCPIP*,qAC,T2TEST:=4903.50N/07201.75W>", clock, line),
             ServerLineResult::Usable);
   RecordingMonitor monitor;
-  HandleServerLine(line, I2rfTarget{settings, store, portCount, &engine}, monitor);
+  HandleServerLine(line, I2rfTarget{Loaded(), &engine}, monitor);
   EXPECT_EQ(engine.units.size(), 1u);
   ASSERT_EQ(monitor.shown.size(), 2u);
   EXPECT_EQ(monitor.shown[0].monitor, kMonitorAll);
