@@ -1,9 +1,9 @@
 #include "station/TransmitWarnings.h"
 
 #include "beacon/BeaconSend.h"
-#include "digi/DigiKeys.h"
 #include "packet/CallCheck.h"
 #include "packet/Callsign.h"
+#include "settings/Keys.h"
 
 namespace kelvarin {
 
@@ -12,7 +12,7 @@ namespace {
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string CallWarning(const PortRecord& port, const std::string& page) {
-  const std::string key = PortKey("MYCALL", port.portIndex);
+  const std::string key = keys::kMyCall(port.portIndex).name();
   std::string why;
   if (port.myCall.empty()) {
     why = "no station call is set (" + key + " is empty)";
@@ -31,13 +31,13 @@ std::string CallWarning(const PortRecord& port, const std::string& page) {
 std::string AliasWarning(const PortRecord& port, const std::string& page, std::size_t i,
                          const std::string& alias) {
   return page + " does not repeat under alias " + Quoted(alias) + " (" +
-         AliasKey(port.portIndex, static_cast<int>(i)) +
+         keys::kAlias(port.portIndex, static_cast<int>(i)).name() +
          "): it is not a valid AX.25 call other than NOCALL.";
 }
 
 std::string PositionWarning(const PortRecord& port, const std::string& page) {
-  const std::string lat = PortKey("LATITUDE", port.portIndex);
-  const std::string lon = PortKey("LONGITUDE", port.portIndex);
+  const std::string lat = keys::kLatitude(port.portIndex).name();
+  const std::string lon = keys::kLongitude(port.portIndex).name();
   return page + " sends no position report: no position is set (" + lat + " and " + lon +
          " are absent or zero). Set it on the " + page + "::Station page or with --set " + lat +
          "=4903.50N --set " + lon + "=07201.75W (your own position).";

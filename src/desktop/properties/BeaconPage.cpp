@@ -8,14 +8,9 @@
 
 #include "base/SettingsStore.h"
 #include "desktop/properties/PageFields.h"
-#include "digi/DigiKeys.h"
+#include "settings/Keys.h"
 
 namespace kelvarin {
-
-namespace {
-constexpr std::string_view kDefaultBeaconText = "Kelvarin";
-constexpr int kDefaultBeaconMinutes = 30;
-}  // namespace
 
 BeaconPage::BeaconPage(SettingsStore& store, int port, QWidget* parent)
     : PropertyPage(store, parent), port_(port) {
@@ -40,21 +35,18 @@ BeaconPage::BeaconPage(SettingsStore& store, int port, QWidget* parent)
 }
 
 void BeaconPage::ReadSettings() {
-  text_->setText(FromSetting(
-      store().GetProfileString(kSettingsSection, PortKey("BTEXT", port_), kDefaultBeaconText)));
-  every_->setText(QString::number(
-      store().GetProfileInt(kSettingsSection, PortKey("BTIME", port_), kDefaultBeaconMinutes)));
-  viaPath_->setText(
-      FromSetting(store().GetProfileString(kSettingsSection, PortKey("VIAPATH", port_), "")));
+  text_->setText(FromSetting(keys::kBeaconText(port_).Read(store())));
+  every_->setText(QString::number(keys::kBeaconMinutes(port_).Read(store())));
+  // A missing via path shows as an empty field, not as the "0" a port loads.
+  viaPath_->setText(FromSetting(keys::kBeaconViaPath(port_).ReadOr(store(), "")));
 }
 
 std::optional<PageRefusal> BeaconPage::Validate() const { return RefuseUnlessInt(every_); }
 
 void BeaconPage::WriteSettings() {
-  store().WriteProfileString(kSettingsSection, PortKey("BTEXT", port_), ToSetting(text_->text()));
-  store().WriteProfileString(kSettingsSection, PortKey("VIAPATH", port_),
-                             ToSetting(viaPath_->text()));
-  store().WriteProfileInt(kSettingsSection, PortKey("BTIME", port_), FieldInt(every_).value_or(0));
+  keys::kBeaconText(port_).Write(store(), ToSetting(text_->text()));
+  keys::kBeaconViaPath(port_).Write(store(), ToSetting(viaPath_->text()));
+  keys::kBeaconMinutes(port_).Write(store(), FieldInt(every_).value_or(0));
 }
 
 }  // namespace kelvarin

@@ -15,7 +15,7 @@
 #include "desktop/properties/AliasDialog.h"
 #include "desktop/properties/PageFields.h"
 #include "desktop/properties/PortPageTexts.h"
-#include "digi/DigiKeys.h"
+#include "settings/Keys.h"
 
 namespace kelvarin {
 
@@ -50,7 +50,7 @@ bool AnySelected(const CrossPortEntry& entry) {
 }  // namespace
 
 CrossDigiPage::CrossDigiPage(SettingsStore& store, int port,
-                                 const std::vector<std::string>& portDescriptions, QWidget* parent)
+                             const std::vector<std::string>& portDescriptions, QWidget* parent)
     : PropertyPage(store, parent), port_(port) {
   auto* callsLabel = new QLabel(QStringLiteral("Path to Cross Digi"), this);
   calls_ = new QListWidget(this);
@@ -218,14 +218,13 @@ void CrossDigiPage::DeleteAlias() {
 
 void CrossDigiPage::WriteSettings() {
   SettingsStore& s = store();
-  s.WriteProfileInt(kSettingsSection, PortKey("XPATHS_COUNT", port_),
-                    static_cast<int>(entries_.size()));
+  keys::kCrossCount(port_).Write(s, static_cast<int>(entries_.size()));
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     std::vector<std::int32_t> ports = entries_[i].ports;
     ports.resize(static_cast<std::size_t>(PortCount()), kNotSelected);
     const int index = static_cast<int>(i);
-    s.WriteProfileString(kSettingsSection, CrossCallKey(index, port_), entries_[i].call);
-    s.WriteProfileBinary(kSettingsSection, CrossPortsKey(index, port_), SelectionBytes(ports));
+    keys::kCrossCall(index, port_).Write(s, entries_[i].call);
+    keys::kCrossPorts(index, port_).Write(s, SelectionBytes(ports));
   }
 }
 

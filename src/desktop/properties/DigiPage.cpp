@@ -15,8 +15,8 @@
 #include "desktop/properties/AliasDialog.h"
 #include "desktop/properties/PageFields.h"
 #include "desktop/properties/PortPageTexts.h"
-#include "digi/DigiKeys.h"
 #include "digi/PortRecord.h"
+#include "settings/Keys.h"
 
 namespace kelvarin {
 
@@ -31,7 +31,7 @@ constexpr int kPageDefaultMaxHops = 14;
 constexpr int kNewParadigmWideNLimit = 2;
 constexpr int kNewParadigmMaxHops = 4;
 
-int Flag(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
+bool Flag(const QCheckBox* box) { return box->isChecked(); }
 
 }  // namespace
 
@@ -123,8 +123,7 @@ void DigiPage::ReadSettings() {
   PortRecord record;
   record.portIndex = port_;
   LoadDigiSettings(record, store());
-  const int maxHops =
-      store().GetProfileInt(kSettingsSection, PortKey("MAXHOPS", port_), kPageDefaultMaxHops);
+  const int maxHops = keys::kMaxHops(port_).ReadOr(store(), kPageDefaultMaxHops);
 
   digiCall_->setText(FromSetting(record.myCall));
   enableDigi_->setChecked(record.enabled);
@@ -190,6 +189,11 @@ std::optional<PageRefusal> DigiPage::Validate() const {
                                                  "or digits before its \"-\".")
                                       .arg(kMaxCallLetters)};
   }
+  // What cannot go on the air as the station's call (an SSID above 15, a
+  // letter the address cannot carry) is refused here as `--set` refuses it.
+  if (auto error = keys::kMyCall.Check(ToSetting(call))) {
+    return PageRefusal{digiCall_, QStringLiteral("The DigiCall: ") + FromSetting(*error)};
+  }
   for (QLineEdit* field : {dupeTime_, wideNLimit_, maxHops_}) {
     if (auto refusal = RefuseUnlessInt(field)) return refusal;
   }
@@ -199,27 +203,24 @@ std::optional<PageRefusal> DigiPage::Validate() const {
 void DigiPage::WriteSettings() {
   SettingsStore& s = store();
   const int n = port_;
-  auto writeInt = [&s, n](std::string_view name, int value) {
-    s.WriteProfileInt(kSettingsSection, PortKey(name, n), value);
-  };
-  s.WriteProfileString(kSettingsSection, PortKey("MYCALL", n), ToSetting(digiCall_->text()));
-  writeInt("ALIAS", aliases_->count());
+  keys::kMyCall(n).Write(s, ToSetting(digiCall_->text()));
+  keys::kAliasCount(n).Write(s, aliases_->count());
   for (int i = 0; i < aliases_->count(); ++i) {
-    s.WriteProfileString(kSettingsSection, AliasKey(n, i), ToSetting(aliases_->item(i)->text()));
+    keys::kAlias(n, i).Write(s, ToSetting(aliases_->item(i)->text()));
   }
-  writeInt("DUPETIME", FieldInt(dupeTime_).value_or(0));
-  writeInt("RELAY", Flag(relay_));
-  writeInt("RELAYSUB", Flag(relay_) & Flag(relaySub_));
-  writeInt("WIDE", Flag(wide_));
-  writeInt("WIDESUB", Flag(wide_) & Flag(wideSub_));
-  writeInt("TRACE", Flag(trace_));
-  writeInt("TRACESUB", Flag(trace_) & Flag(traceSub_));
-  writeInt("WIDEN", Flag(wideN_));
-  writeInt("TRACEN", Flag(traceN_));
-  writeInt("WIDENASTRACEN", Flag(wideNAsTraceN_));
-  writeInt("WIDENLIMIT", FieldInt(wideNLimit_).value_or(0));
-  writeInt("MAXHOPS", FieldInt(maxHops_).value_or(0));
-  writeInt("ENABLEDIGI", Flag(enableDigi_));
+  keys::kDupeTime(n).Write(s, FieldInt(dupeTime_).value_or(0));
+  keys::kRelay(n).Write(s, Flag(relay_));
+  keys::kRelaySub(n).Write(s, Flag(relay_) && Flag(relaySub_));
+  keys::kWide(n).Write(s, Flag(wide_));
+  keys::kWideSub(n).Write(s, Flag(wide_) && Flag(wideSub_));
+  keys::kTrace(n).Write(s, Flag(trace_));
+  keys::kTraceSub(n).Write(s, Flag(trace_) && Flag(traceSub_));
+  keys::kWideN(n).Write(s, Flag(wideN_));
+  keys::kTraceN(n).Write(s, Flag(traceN_));
+  keys::kWideNAsTraceN(n).Write(s, Flag(wideNAsTraceN_));
+  keys::kWideNLimit(n).Write(s, FieldInt(wideNLimit_).value_or(0));
+  keys::kMaxHops(n).Write(s, FieldInt(maxHops_).value_or(0));
+  keys::kEnableDigi(n).Write(s, Flag(enableDigi_));
 }
 
 }  // namespace kelvarin

@@ -7,12 +7,9 @@
 
 #include "base/SettingsStore.h"
 #include "desktop/properties/PageFields.h"
+#include "settings/Keys.h"
 
 namespace kelvarin {
-
-namespace {
-constexpr int kComputerNameLimit = 255;
-}
 
 EnginePage::EnginePage(SettingsStore& store, QWidget* parent) : PropertyPage(store, parent) {
   auto* note = new QLabel(
@@ -23,7 +20,7 @@ EnginePage::EnginePage(SettingsStore& store, QWidget* parent) : PropertyPage(sto
       this);
   note->setWordWrap(true);
   computerName_ = new QLineEdit(this);
-  computerName_->setMaxLength(kComputerNameLimit);
+  computerName_->setMaxLength(static_cast<int>(keys::kComputerName.maxLength()));
   port_ = MakeDigitsEdit(this);
 
   auto* form = new QFormLayout;
@@ -36,16 +33,15 @@ EnginePage::EnginePage(SettingsStore& store, QWidget* parent) : PropertyPage(sto
 }
 
 void EnginePage::ReadSettings() {
-  computerName_->setText(
-      FromSetting(store().GetProfileString(kSettingsSection, "ComputerName", "localhost")));
-  port_->setText(QString::number(store().GetProfileInt(kSettingsSection, "Port", 8000)));
+  computerName_->setText(FromSetting(keys::kComputerName().Read(store())));
+  port_->setText(QString::number(keys::kEnginePort().Read(store())));
 }
 
 std::optional<PageRefusal> EnginePage::Validate() const { return RefuseUnlessInt(port_); }
 
 void EnginePage::WriteSettings() {
-  store().WriteProfileString(kSettingsSection, "ComputerName", ToSetting(computerName_->text()));
-  store().WriteProfileInt(kSettingsSection, "Port", FieldInt(port_).value_or(0));
+  keys::kComputerName().Write(store(), ToSetting(computerName_->text()));
+  keys::kEnginePort().Write(store(), FieldInt(port_).value_or(0));
 }
 
 }  // namespace kelvarin

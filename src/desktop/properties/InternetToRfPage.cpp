@@ -15,6 +15,7 @@
 #include "desktop/properties/FilterDialog.h"
 #include "desktop/properties/PageFields.h"
 #include "gateway/I2rfSettings.h"
+#include "settings/Keys.h"
 
 namespace kelvarin {
 
@@ -24,25 +25,23 @@ namespace {
 // no box: it is kept as the settings file holds it.
 struct FlagRow {
   const char* text;
-  const char* key;
+  const BoolKey<0>& key;
 };
 constexpr FlagRow kFlagRows[] = {
-    {"Fixed Stations", "I2RF_FIXED"},
-    {"Mobile Stations", "I2RF_VEHICLE"},
-    {"Weather Stations", "I2RF_WEATHER"},
-    {"Digi", "I2RF_DIGI"},
-    {"Objects/Items", "I2RF_OBJECT"},
-    {"Messages", "I2RF_MSG"},
-    {"DX Spots", "I2RF_DX"},
+    {"Fixed Stations", keys::kI2rfFixed},
+    {"Mobile Stations", keys::kI2rfVehicle},
+    {"Weather Stations", keys::kI2rfWeather},
+    {"Digi", keys::kI2rfDigi},
+    {"Objects/Items", keys::kI2rfObject},
+    {"Messages", keys::kI2rfMsg},
+    {"DX Spots", keys::kI2rfDx},
 };
-
-std::string I2rfPortKey(int port) { return "I2RF_RP_" + std::to_string(port); }
 
 }  // namespace
 
 InternetToRfPage::InternetToRfPage(SettingsStore& store,
-                                             const std::vector<std::string>& portDescriptions,
-                                             QWidget* parent)
+                                   const std::vector<std::string>& portDescriptions,
+                                   QWidget* parent)
     : PropertyPage(store, parent) {
   auto* types = new QGroupBox(QStringLiteral("Stations Type"), this);
   auto* typeGrid = new QGridLayout(types);
@@ -50,7 +49,7 @@ InternetToRfPage::InternetToRfPage(SettingsStore& store,
   for (const FlagRow& flag : kFlagRows) {
     auto* box = new QCheckBox(QString::fromLatin1(flag.text), types);
     typeGrid->addWidget(box, row / 2, row % 2);
-    flags_.push_back({flag.key, box});
+    flags_.push_back({&flag.key, box});
     ++row;
   }
 
@@ -100,14 +99,14 @@ InternetToRfPage::InternetToRfPage(SettingsStore& store,
 
 void InternetToRfPage::ReadSettings() {
   for (const FlagBox& flag : flags_) {
-    flag.box->setChecked(store().GetProfileInt(kSettingsSection, flag.key, 0) != 0);
+    flag.box->setChecked((*flag.key)().Read(store()));
   }
   const I2rfSettings settings = LoadI2rfSettings(store());
   viaPath_->setText(FromSetting(settings.viaPath));
   filters_->clear();
   for (const std::string& entry : settings.filter) filters_->addItem(FromSetting(entry));
   for (int port = 0; port < ports_->count(); ++port) {
-    const bool on = store().GetProfileInt(kSettingsSection, I2rfPortKey(port), 0) != 0;
+    const bool on = keys::kI2rfPort(port).Read(store());
     ports_->item(port)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
   }
 }
@@ -122,18 +121,16 @@ void InternetToRfPage::DeleteFilter() {
 
 void InternetToRfPage::WriteSettings() {
   for (const FlagBox& flag : flags_) {
-    store().WriteProfileInt(kSettingsSection, flag.key, flag.box->isChecked() ? 1 : 0);
+    (*flag.key)().Write(store(), flag.box->isChecked());
   }
-  store().WriteProfileString(kSettingsSection, "I2RF_VIAPATH", ToSetting(viaPath_->text()));
-  store().WriteProfileInt(kSettingsSection, "I2RF_FILTER", filters_->count());
+  keys::kI2rfViaPath().Write(store(), ToSetting(viaPath_->text()));
+  keys::kI2rfFilterCount().Write(store(), filters_->count());
   for (int i = 0; i < filters_->count(); ++i) {
-    store().WriteProfileString(kSettingsSection, "I2RF_FILTER-" + std::to_string(i),
-                               ToSetting(filters_->item(i)->text()));
+    keys::kI2rfFilter(i).Write(store(), ToSetting(filters_->item(i)->text()));
   }
-  store().WriteProfileInt(kSettingsSection, "I2RF_RPCOUNT", ports_->count());
+  keys::kI2rfPortCount().Write(store(), ports_->count());
   for (int port = 0; port < ports_->count(); ++port) {
-    const bool on = ports_->item(port)->checkState() == Qt::Checked;
-    store().WriteProfileInt(kSettingsSection, I2rfPortKey(port), on ? 1 : 0);
+    keys::kI2rfPort(port).Write(store(), ports_->item(port)->checkState() == Qt::Checked);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "desktop/properties/PropertyPage.h"
+#include "settings/SettingKey.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -17,7 +18,7 @@ class InternetToRfPage : public PropertyPage {
   Q_OBJECT
  public:
   InternetToRfPage(SettingsStore& store, const std::vector<std::string>& portDescriptions,
-                        QWidget* parent = nullptr);
+                   QWidget* parent = nullptr);
 
   void WriteSettings() override;
 
@@ -32,7 +33,7 @@ class InternetToRfPage : public PropertyPage {
   void DeleteFilter();
 
   struct FlagBox {
-    const char* key;
+    const BoolKey<0>* key;
     QCheckBox* box;
   };
   std::vector<FlagBox> flags_;

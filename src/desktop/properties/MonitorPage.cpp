@@ -5,30 +5,26 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "monitor/FontMapping.h"
-#include "monitor/LogFont.h"
 #include "base/SettingsStore.h"
 #include "desktop/properties/ColorButton.h"
+#include "monitor/FontMapping.h"
+#include "monitor/LogFont.h"
+#include "settings/Keys.h"
 
 namespace kelvarin {
 
 namespace {
 
-constexpr std::uint32_t kDefaultMyColor = 0x808000;
-constexpr std::uint32_t kDefaultHeadColor = 0xFF0000;
 // The page offers magenta for a transmit colour never chosen, although panes
 // themselves show red until one is stored.
-constexpr std::uint32_t kDefaultTxColor = 0xFF00FF;
+constexpr std::uint32_t kPageDefaultTxColor = 0xFF00FF;
 
-std::uint32_t ReadColor(const SettingsStore& store, std::string_view key, std::uint32_t def) {
-  return static_cast<std::uint32_t>(
-      store.GetProfileInt(kSettingsSection, key, static_cast<int>(def)));
-}
+// Colours are stored as the integer they are; the casts keep the bits.
+std::uint32_t AsColorRef(int stored) { return static_cast<std::uint32_t>(stored); }
 
 }  // namespace
 
-MonitorPage::MonitorPage(SettingsStore& store, QWidget* parent)
-    : PropertyPage(store, parent) {
+MonitorPage::MonitorPage(SettingsStore& store, QWidget* parent) : PropertyPage(store, parent) {
   myColor_ = new ColorButton(QStringLiteral("My Color"), this);
   headColor_ = new ColorButton(QStringLiteral("Header Color"), this);
   txColor_ = new ColorButton(QStringLiteral("Tranmit Color"), this);
@@ -50,14 +46,15 @@ MonitorPage::MonitorPage(SettingsStore& store, QWidget* parent)
 }
 
 void MonitorPage::ReadSettings() {
-  myColor_->SetColorRef(ReadColor(store(), "MONITORMYCOLOR", kDefaultMyColor));
-  headColor_->SetColorRef(ReadColor(store(), "MONITORHEADCOLOR", kDefaultHeadColor));
-  txColor_->SetColorRef(ReadColor(store(), "MONITORTXCOLOR", kDefaultTxColor));
+  myColor_->SetColorRef(AsColorRef(keys::kMonitorMyColor().Read(store())));
+  headColor_->SetColorRef(AsColorRef(keys::kMonitorHeadColor().Read(store())));
+  txColor_->SetColorRef(
+      AsColorRef(keys::kMonitorTxColor().ReadOr(store(), static_cast<int>(kPageDefaultTxColor))));
 }
 
 void MonitorPage::ChooseFont() {
   QFont initial = DefaultMonitorFont();
-  if (auto bytes = store().GetProfileBinary(kSettingsSection, "MONITORTEXTFONT")) {
+  if (auto bytes = keys::kMonitorTextFont().Read(store())) {
     if (auto record = ParseLogFont(*bytes)) initial = FontFromLogFont(*record);
   }
   bool ok = false;
@@ -65,16 +62,13 @@ void MonitorPage::ChooseFont() {
   if (!ok) return;
   // The font is kept at once: it does not wait for the sheet's OK.
   const auto record = SerializeLogFont(LogFontFromFont(chosen, logicalDpiY()));
-  store().WriteProfileBinary(kSettingsSection, "MONITORTEXTFONT", record);
+  keys::kMonitorTextFont().Write(store(), record);
 }
 
 void MonitorPage::WriteSettings() {
-  store().WriteProfileInt(kSettingsSection, "MONITORMYCOLOR",
-                          static_cast<int>(myColor_->ColorRef()));
-  store().WriteProfileInt(kSettingsSection, "MONITORHEADCOLOR",
-                          static_cast<int>(headColor_->ColorRef()));
-  store().WriteProfileInt(kSettingsSection, "MONITORTXCOLOR",
-                          static_cast<int>(txColor_->ColorRef()));
+  keys::kMonitorMyColor().Write(store(), static_cast<int>(myColor_->ColorRef()));
+  keys::kMonitorHeadColor().Write(store(), static_cast<int>(headColor_->ColorRef()));
+  keys::kMonitorTxColor().Write(store(), static_cast<int>(txColor_->ColorRef()));
 }
 
 }  // namespace kelvarin

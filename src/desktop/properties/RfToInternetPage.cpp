@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "base/SettingsStore.h"
-#include "digi/DigiKeys.h"
 #include "digi/PortRecord.h"
+#include "settings/Keys.h"
 
 namespace kelvarin {
 
@@ -30,7 +30,7 @@ RfToInternetPage::RfToInternetPage(SettingsStore& store, int port, QWidget* pare
 }
 
 void RfToInternetPage::ReadSettings() {
-  const int mode = store().GetProfileInt(kSettingsSection, PortKey("RF2I-", port_), kRf2iNothing);
+  const int mode = keys::kRf2iMode(port_).Read(store());
   // A value the page does not know selects no button; confirming then stores 0.
   for (QRadioButton* button : {everything_, digipeated_, nothing_}) {
     button->setAutoExclusive(false);
@@ -46,7 +46,7 @@ void RfToInternetPage::WriteSettings() {
   int mode = kRf2iNothing;
   if (everything_->isChecked()) mode = kRf2iEverything;
   if (digipeated_->isChecked()) mode = kRf2iDigipeated;
-  store().WriteProfileInt(kSettingsSection, PortKey("RF2I-", port_), mode);
+  keys::kRf2iMode(port_).Write(store(), mode);
 }
 
 }  // namespace kelvarin

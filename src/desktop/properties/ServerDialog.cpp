@@ -11,6 +11,7 @@
 
 #include "base/SettingsStore.h"
 #include "desktop/properties/PageFields.h"
+#include "settings/Keys.h"
 
 namespace kelvarin {
 
@@ -65,22 +66,20 @@ ServerDialog::ServerDialog(SettingsStore& store, std::filesystem::path serverLis
 
   // The stored server selects the first entry that begins with it, letter
   // case aside; otherwise nothing is selected and the field is empty.
-  const QString server = FromSetting(store_.GetProfileString(kSettingsSection, "APRSERVER", ""));
+  const QString server = FromSetting(keys::kAprsServer().Read(store_));
   const int found = servers_->findText(server, Qt::MatchStartsWith);
   servers_->setCurrentIndex(found);
   if (found < 0) servers_->setEditText(QString());
-  login_->setText(FromSetting(store_.GetProfileString(kSettingsSection, "APRSRVLOGIN", "")));
-  password_->setText(FromSetting(store_.GetProfileString(kSettingsSection, "APRSRVPASSWORD", "")));
-  connectAtStartup_->setChecked(store_.GetProfileInt(kSettingsSection, "APRSRVCONNECTSTARTUP", 0) !=
-                                0);
-  reconnect_->setChecked(store_.GetProfileInt(kSettingsSection, "APRSRVRECONNECT", 0) != 0);
+  login_->setText(FromSetting(keys::kAprsLogin().Read(store_)));
+  password_->setText(FromSetting(keys::kAprsPassword().Read(store_)));
+  connectAtStartup_->setChecked(keys::kAprsConnectAtStartup().Read(store_));
+  reconnect_->setChecked(keys::kAprsReconnect().Read(store_));
 }
 
 void ServerDialog::accept() {
   // The two switches are kept even when the dialog has to stay open.
-  store_.WriteProfileInt(kSettingsSection, "APRSRVCONNECTSTARTUP",
-                         connectAtStartup_->isChecked() ? 1 : 0);
-  store_.WriteProfileInt(kSettingsSection, "APRSRVRECONNECT", reconnect_->isChecked() ? 1 : 0);
+  keys::kAprsConnectAtStartup().Write(store_, connectAtStartup_->isChecked());
+  keys::kAprsReconnect().Write(store_, reconnect_->isChecked());
 
   const QString server = servers_->currentText();
   const int index = servers_->currentIndex();
@@ -96,9 +95,9 @@ void ServerDialog::accept() {
     // A list that cannot be written is not reported: the server is used anyway.
     ServerListAppend(ToSetting(server), serverList_);
   }
-  store_.WriteProfileString(kSettingsSection, "APRSERVER", ToSetting(server));
-  store_.WriteProfileString(kSettingsSection, "APRSRVLOGIN", ToSetting(login_->text()));
-  store_.WriteProfileString(kSettingsSection, "APRSRVPASSWORD", ToSetting(password_->text()));
+  keys::kAprsServer().Write(store_, ToSetting(server));
+  keys::kAprsLogin().Write(store_, ToSetting(login_->text()));
+  keys::kAprsPassword().Write(store_, ToSetting(password_->text()));
   QDialog::accept();
 }
 

@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 
 #include "base/SettingsStore.h"
-#include "desktop/properties/PageFields.h"
 #include "beacon/StationPosition.h"
 #include "beacon/StationTypes.h"
-#include "digi/DigiKeys.h"
+#include "desktop/properties/PageFields.h"
+#include "settings/Keys.h"
 #include "toolkit/MaskedLineEdit.h"
 
 namespace kelvarin {
@@ -27,10 +27,8 @@ const QString kLongitudeMask = QStringLiteral("[WE] [0-9][0-9][0-9]\u00B0[0-9][0
 const QString kLatitudeStart = QStringLiteral("N 00\u00B000.00'");
 const QString kLongitudeStart = QStringLiteral("E 000\u00B000.00'");
 
-constexpr std::string_view kDefaultFieldText = "0.0";
-constexpr std::string_view kDefaultComment = "TQVtracker";
-constexpr int kDefaultSymbol = 12;
-constexpr int kDefaultTable = 0;
+// The page starts with timed reports off, unlike a port loaded without the key.
+constexpr int kPageDefaultMinutes = 0;
 constexpr int kOverlayLimit = 1;
 constexpr std::size_t kPhgDigits = 4;
 
@@ -154,30 +152,23 @@ void StationPage::EnableOverlay() {
 
 void StationPage::ReadSettings() {
   const SettingsStore& s = store();
-  auto text = [&s, this](std::string_view name, std::string_view def) {
-    return s.GetProfileString(kSettingsSection, PortKey(name, port_), def);
-  };
-  auto number = [&s, this](std::string_view name, int def) {
-    return s.GetProfileInt(kSettingsSection, PortKey(name, port_), def);
-  };
+  const int n = port_;
 
-  SetMaskedText(latitude_, text("LATITUDET", kDefaultFieldText), kLatitudeStart);
-  SetMaskedText(longitude_, text("LONGITUDET", kDefaultFieldText), kLongitudeStart);
-  comment_->setText(FromSetting(text("POSTEXT", kDefaultComment)));
-  // The page starts with timed reports off, unlike a port loaded without the key.
-  every_->setText(QString::number(number("POSEVERY", 0)));
-  viaPath_->setText(FromSetting(text("POSVIA", "")));
-  overlay_->setText(FromSetting(text("POSSYMBOL", "")));
+  SetMaskedText(latitude_, keys::kLatitudeField(n).Read(s), kLatitudeStart);
+  SetMaskedText(longitude_, keys::kLongitudeField(n).Read(s), kLongitudeStart);
+  comment_->setText(FromSetting(keys::kPositionComment(n).Read(s)));
+  every_->setText(QString::number(keys::kPositionMinutes(n).ReadOr(s, kPageDefaultMinutes)));
+  viaPath_->setText(FromSetting(keys::kPositionViaPath(n).Read(s)));
+  overlay_->setText(FromSetting(keys::kOverlay(n).Read(s)));
 
   types_->clearSelection();
   types_->setCurrentItem(nullptr);
-  if (const auto row = FindStationType(number("POSICON", kDefaultSymbol),
-                                       number("POSICONTABLE", kDefaultTable))) {
+  if (const auto row = FindStationType(keys::kSymbol(n).Read(s), keys::kSymbolTable(n).Read(s))) {
     types_->setCurrentRow(static_cast<int>(*row));
   }
   EnableOverlay();
 
-  const std::string phg = text("PHG", "");
+  const std::string phg = keys::kPhg(n).Read(s);
   for (std::size_t i = 0; i < kPhgDigits; ++i) {
     int index = -1;
     if (i < phg.size() && phg[i] >= '0' && phg[i] <= '9') index = phg[i] - '0';
@@ -186,7 +177,7 @@ void StationPage::ReadSettings() {
   }
   // The stored switch is shown first, then a stored PHG code decides: the
   // box is on exactly when there is a code to send.
-  sendPhg_->setChecked(number("PHGENABLE", 0) != 0);
+  sendPhg_->setChecked(keys::kPhgEnable(n).Read(s));
   sendPhg_->setChecked(!phg.empty());
   EnablePhg(sendPhg_->isChecked());
 }
@@ -198,24 +189,19 @@ std::optional<PageRefusal> StationPage::Validate() const {
 
 void StationPage::WriteSettings() {
   SettingsStore& s = store();
-  auto writeText = [&s, this](std::string_view name, const std::string& value) {
-    s.WriteProfileString(kSettingsSection, PortKey(name, port_), value);
-  };
-  auto writeInt = [&s, this](std::string_view name, int value) {
-    s.WriteProfileInt(kSettingsSection, PortKey(name, port_), value);
-  };
+  const int n = port_;
 
   const StationPositionTexts position =
       ConvertStationPosition(ToSetting(latitude_->text()), ToSetting(longitude_->text()));
-  writeText("LATITUDE", position.latitude);
-  writeText("LATITUDET", position.latitudeField);
-  writeText("LONGITUDE", position.longitude);
-  writeText("LONGITUDET", position.longitudeField);
+  keys::kLatitude(n).Write(s, position.latitude);
+  keys::kLatitudeField(n).Write(s, position.latitudeField);
+  keys::kLongitude(n).Write(s, position.longitude);
+  keys::kLongitudeField(n).Write(s, position.longitudeField);
 
-  writeText("POSTEXT", ToSetting(comment_->text()));
-  writeInt("POSEVERY", FieldInt(every_).value_or(0));
-  writeText("POSVIA", ToSetting(viaPath_->text()));
-  writeText("POSSYMBOL", ToSetting(overlay_->text()));
+  keys::kPositionComment(n).Write(s, ToSetting(comment_->text()));
+  keys::kPositionMinutes(n).Write(s, FieldInt(every_).value_or(0));
+  keys::kPositionViaPath(n).Write(s, ToSetting(viaPath_->text()));
+  keys::kOverlay(n).Write(s, ToSetting(overlay_->text()));
 
   // With no type chosen the stored pair stays, so the symbol and table keep
   // naming one of the listed types; a port that has none gets "Digi".
@@ -223,14 +209,12 @@ void StationPage::WriteSettings() {
   const QList<QListWidgetItem*> selected = types_->selectedItems();
   if (!selected.isEmpty()) {
     type = static_cast<std::size_t>(types_->row(selected.front()));
-  } else if (const auto stored = FindStationType(
-                 s.GetProfileInt(kSettingsSection, PortKey("POSICON", port_), kDefaultSymbol),
-                 s.GetProfileInt(kSettingsSection, PortKey("POSICONTABLE", port_),
-                                 kDefaultTable))) {
+  } else if (const auto stored =
+                 FindStationType(keys::kSymbol(n).Read(s), keys::kSymbolTable(n).Read(s))) {
     type = *stored;
   }
-  writeInt("POSICONTABLE", static_cast<unsigned char>(kStationTypes[type].table));
-  writeInt("POSICON", static_cast<unsigned char>(kStationTypes[type].symbol));
+  keys::kSymbolTable(n).Write(s, static_cast<unsigned char>(kStationTypes[type].table));
+  keys::kSymbol(n).Write(s, static_cast<unsigned char>(kStationTypes[type].symbol));
 
   std::string phg;
   for (QComboBox* list : phgLists_) {
@@ -240,11 +224,11 @@ void StationPage::WriteSettings() {
     }
     phg.push_back(static_cast<char>('0' + list->currentIndex()));
   }
-  writeText("PHG", phg);
-  writeInt("PHGENABLE", sendPhg_->isChecked() ? 1 : 0);
+  keys::kPhg(n).Write(s, phg);
+  keys::kPhgEnable(n).Write(s, sendPhg_->isChecked());
 
-  writeText("POSLONGITUDE", position.longitude);
-  writeText("POSLATITUDE", position.latitude);
+  keys::kPosLongitude(n).Write(s, position.longitude);
+  keys::kPosLatitude(n).Write(s, position.latitude);
 }
 
 }  // namespace kelvarin
