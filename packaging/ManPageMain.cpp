@@ -43,9 +43,7 @@ void WriteKeys(std::ostream& out) {
       out << ".SS " << Roff(title) << "\n";
     }
     out << ".TP\n.B " << Roff(kelvarin::DisplayPattern(row.pattern)) << "\n";
-    out << Roff(kelvarin::KindName(row.kind));
-    if (row.maxLength != 0) out << ", at most " << row.maxLength << " characters";
-    out << ", default " << Roff(kelvarin::DefaultForPeople(row)) << ".\n";
+    out << Roff(kelvarin::DescribeValues(row)) << ".\n";
     std::string meaning(row.meaning);
     meaning[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(meaning[0])));
     out << ".br\n" << Roff(meaning) << ".\n";

@@ -20,6 +20,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.settingsFile = args[++i];
     } else if (a.rfind("--settings=", 0) == 0) {
       cl.settingsFile = a.substr(11);
+    } else if (a == "--create-dirs") {
+      cl.createDirs = true;
     } else if (a == "--help-settings") {
       cl.helpSettings = true;
     } else if (a == "--set" || a == "--get") {
@@ -42,13 +44,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 const char* UsageText() {
   return "Usage: kelvarin [--headless] [--settings FILE]\n"
-         "       kelvarin [--headless] [--settings FILE] --set KEY=VALUE ... | --get KEY ...\n"
+         "       kelvarin [--headless] [--settings FILE] [--create-dirs] --set KEY=VALUE ...\n"
+         "       kelvarin [--headless] [--settings FILE] --get KEY ...\n"
          "APRS digipeater and Internet gateway beside a packet engine.\n"
          "\n"
          "  --headless       run without windows; monitor text goes to standard output\n"
          "  --settings FILE  use FILE as the settings store (INI, group [SETTINGS])\n"
          "  --set KEY=VALUE  write a setting and exit (repeatable; nothing is written\n"
          "                   when any key is unknown or any value does not fit)\n"
+         "  --create-dirs    let --set make the settings file's missing directories\n"
          "  --get KEY        print a setting, or its default, with its meaning and exit\n"
          "  --help-settings  list every settings key with its default and meaning\n"
          "  --version        print the version and exit\n"

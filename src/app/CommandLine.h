@@ -16,6 +16,8 @@ struct CommandLine {
   // instead of running the station.
   std::vector<std::string> sets;
   std::vector<std::string> gets;
+  // --create-dirs: --set may make the settings file's missing directories.
+  bool createDirs = false;
   std::string error;  // not empty when the arguments could not be read
 };
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "desktop/DesktopApp.h"
 #include "app/CommandLine.h"
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
-#include "settings/IniSettingsStore.h"
-#include "settings/SettingsCommands.h"
 #include "app/SignalWatcher.h"
 #include "base/Version.h"
+#include "desktop/DesktopApp.h"
+#include "settings/IniSettingsStore.h"
+#include "settings/SettingsCommands.h"
 
 int main(int argc, char** argv) {
   using namespace kelvarin;
@@ -37,8 +37,12 @@ int main(int argc, char** argv) {
       cl.settingsFile ? QString::fromLocal8Bit(cl.settingsFile->c_str()) : DefaultSettingsPath();
   if (!cl.sets.empty() || !cl.gets.empty()) {
     // Settings commands edit the file and exit; no station, no window.
-    IniSettingsStore store(settingsPath);
     const std::string fileName = settingsPath.toLocal8Bit().toStdString();
+    if (!cl.sets.empty()) {
+      const int ready = PrepareSettingsDirectory(fileName, cl.createDirs, std::cerr);
+      if (ready != kSettingsCommandOk) return ready;
+    }
+    IniSettingsStore store(settingsPath);
     int code = SetSettings(store, cl.sets, fileName, std::cout, std::cerr);
     if (code == kSettingsCommandOk) code = GetSettings(store, cl.gets, std::cout, std::cerr);
     return code;

@@ -118,8 +118,10 @@ std::optional<std::string> CheckSettingText(const SettingsKeyRow& row, std::stri
 
 std::optional<std::string> CheckSettingInt(const SettingsKeyRow& row, int value) {
   if (value < row.range.min || value > row.range.max) {
-    return std::to_string(value) + " is out of range: " + std::to_string(row.range.min) + " to " +
-           std::to_string(row.range.max);
+    std::string allowed = row.range.max == INT_MAX ? std::to_string(row.range.min) + " or more"
+                                                   : std::to_string(row.range.min) + " to " +
+                                                         std::to_string(row.range.max);
+    return std::to_string(value) + " is out of range: " + allowed;
   }
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "settings/SettingsCommands.h"
 
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -37,9 +38,7 @@ std::optional<std::string> StoredText(const SettingsStore& store, std::string_vi
 
 void DescribeRow(const SettingsKeyRow& row, std::ostream& out) {
   out << "# " << DisplayPattern(row.pattern) << ": " << row.meaning << "\n";
-  out << "# " << KindName(row.kind);
-  if (row.maxLength != 0) out << ", at most " << row.maxLength << " characters";
-  out << ", default " << DefaultForPeople(row) << "; owner: " << row.owner << "\n";
+  out << "# " << DescribeValues(row) << "; owner: " << row.owner << "\n";
 }
 
 void PrintOne(const SettingsStore& store, std::string_view key, const SettingsKeyRow& row,
@@ -119,6 +118,29 @@ int SetSettings(SettingsStore& store, std::span<const std::string> assignments,
   return kSettingsCommandOk;
 }
 
+int PrepareSettingsDirectory(const std::string& path, bool createDirs, std::ostream& err) {
+  namespace fs = std::filesystem;
+  const fs::path directory = fs::absolute(fs::path(path)).parent_path();
+  std::error_code error;
+  if (fs::is_directory(directory, error)) return kSettingsCommandOk;
+  if (fs::exists(directory, error)) {
+    err << "kelvarin: " << directory.string() << " is not a directory; nothing was written to "
+        << path << "\n";
+    return kSettingsRefused;
+  }
+  if (!createDirs) {
+    err << "kelvarin: the directory " << directory.string()
+        << " does not exist; nothing was written to " << path << " (--create-dirs makes it)\n";
+    return kSettingsRefused;
+  }
+  if (!fs::create_directories(directory, error) && !fs::is_directory(directory)) {
+    err << "kelvarin: could not make the directory " << directory.string() << ": "
+        << error.message() << "\n";
+    return kSettingsWriteFailed;
+  }
+  return kSettingsCommandOk;
+}
+
 int GetSettings(const SettingsStore& store, std::span<const std::string> keys, std::ostream& out,
                 std::ostream& err) {
   int result = kSettingsCommandOk;
@@ -143,8 +165,8 @@ void ListSettingsKeys(std::ostream& out) {
       owner = row.owner;
       out << "\n" << owner << ":\n";
     }
-    out << "  " << DisplayPattern(row.pattern) << " (" << KindName(row.kind);
-    out << ", default " << DefaultForPeople(row) << ")\n    " << row.meaning << "\n";
+    out << "  " << DisplayPattern(row.pattern) << " (" << DescribeValues(row) << ")\n    "
+        << row.meaning << "\n";
   }
 }
 

@@ -22,6 +22,12 @@ inline constexpr int kSettingsRefused = 2;  // unknown key, bad value or bad KEY
 int SetSettings(SettingsStore& store, std::span<const std::string> assignments,
                 std::string_view fileName, std::ostream& out, std::ostream& err);
 
+// Before `--set` writes `path`: the directory that holds it must exist, so
+// a mistyped path is refused (kSettingsRefused) instead of growing a new
+// directory tree. With `createDirs` the missing directories are made
+// (kSettingsWriteFailed when that fails).
+int PrepareSettingsDirectory(const std::string& path, bool createDirs, std::ostream& err);
+
 // `--get KEY ...`: for each key prints `KEY=VALUE` on a line of its own,
 // then comment lines ("# ...") that say whether the value is the default
 // (the key is not in the file) or what the program makes of a stored value

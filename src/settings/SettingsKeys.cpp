@@ -145,6 +145,17 @@ std::string_view RuleForPeople(ValueRule rule) {
   return "";
 }
 
+std::string DescribeValues(const SettingsKeyRow& row) {
+  std::string text(KindName(row.kind));
+  if (row.kind == SettingsKind::Int && (row.range.min != INT_MIN || row.range.max != INT_MAX)) {
+    text += " from " + std::to_string(row.range.min);
+    text += row.range.max == INT_MAX ? " up" : " to " + std::to_string(row.range.max);
+  }
+  if (row.maxLength != 0) text += ", at most " + std::to_string(row.maxLength) + " characters";
+  if (row.rule != ValueRule::Any) text += ", " + std::string(RuleForPeople(row.rule));
+  return text + ", default " + DefaultForPeople(row);
+}
+
 std::string_view KindName(SettingsKind kind) {
   switch (kind) {
     case SettingsKind::Int:

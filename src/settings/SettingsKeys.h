@@ -92,6 +92,12 @@ std::string DefaultForPeople(const SettingsKeyRow& row);
 // What the rule asks for, for people: "an AX.25 call (...)"; empty for Any.
 std::string_view RuleForPeople(ValueRule rule);
 
+// The kind of a key's values and every limit on them, then its default, as
+// `--get`, `--help-settings` and the manual page show it: "integer from 0 to
+// 1000, default 0", "text, at most 19 characters, an AX.25 call: ...,
+// default \"NOCALL\"".
+std::string DescribeValues(const SettingsKeyRow& row);
+
 // "integer", "boolean", "text", "binary".
 std::string_view KindName(SettingsKind kind);
 

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "digi/PortRecord.h"
 #include "settings/IniSettingsStore.h"
 #include "settings/SettingsCommands.h"
-#include "digi/PortRecord.h"
 
 namespace kelvarin {
 namespace {
@@ -122,6 +123,132 @@ TEST_F(SettingsCommandsTest, RefusedAssignmentsWriteNothingAndExitWithTwo) {
     EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
     EXPECT_TRUE(FileText().empty());
   }
+}
+
+// Values of the right kind that still cannot be right on the air or in the
+// program are refused as the property pages refuse them: calls that are not
+// AX.25 calls, positions the Station page would not make, integers out of
+// range. A file that holds settings already is left byte for byte as it was,
+// whichever assignment of the command is bad; values just inside every
+// limit are taken.
+TEST_F(SettingsCommandsTest, ValuesOutsideTheirRulesAreRefusedAndTheFileKept) {
+  ASSERT_EQ(Set({"MYCALL0=N0CALL-1", "BTEXT0=before"}), kSettingsCommandOk) << err_.str();
+  const std::string before = FileText();
+
+  struct Case {
+    std::string assignment;
+    std::string message;  // empty: the value is taken
+  };
+  const std::string call = "is not an AX.25 call";
+  const std::vector<Case> cases = {
+      // the port's call, the global call, aliases and the beacons' destination are calls
+      {"MYCALL0=N0CALL-99", call},
+      {"MYCALL0=N0CALL-16", call},
+      {"MYCALL0=toolong", call},
+      {"MYCALL0=TOOLONG", call},
+      {"MYCALL0=", call},
+      {"MYCALL0=N0CALL-", call},
+      {"MYCALL0=N0 CALL", call},
+      {"MYCALL=N0CALL-99", call},
+      {"ALIAS0-0=WIDE1-1*", call},
+      {"TOCALL=AP-TQV", call},
+      {"MYCALL0=N0CALL-15", ""},
+      {"MYCALL0=N0CALL-0", ""},
+      {"ALIAS0-0=WIDE2", ""},
+      // latitudes and longitudes in the report form, within the globe
+      {"LATITUDE0=banana", "is not a latitude"},
+      {"LATITUDE0=4903.50E", "is not a latitude"},
+      {"LATITUDE0=9000.01N", "is not a latitude"},
+      {"LATITUDE0=4960.00N", "is not a latitude"},
+      {"LATITUDE0=49.0583", "is not a latitude"},
+      {"LONGITUDE0=07201.75N", "is not a longitude"},
+      {"LONGITUDE0=18000.01W", "is not a longitude"},
+      {"LONGITUDE0=7201.75W", "is not a longitude"},
+      {"POSLATITUDE0=N", "is not a latitude"},
+      {"LATITUDE0=9000.00S", ""},
+      {"LONGITUDE0=18000.00E", ""},
+      {"LATITUDE0=0.0", ""},
+      // the Station page's own field form, with its degree byte
+      {"LATITUDET0=4903.50N", "set LATITUDE<n> instead"},
+      {"LONGITUDET0=W 072\xC2\xB0"
+       "01.75'",
+       "set LONGITUDE<n> instead"},
+      {"LATITUDET0=N049\xB0"
+       "03.50'",
+       ""},
+      {"LONGITUDET0=W 072\xB0"
+       "01.75'",
+       ""},
+      // integers within what the key means
+      {"MAXHOPS0=-5", "MAXHOPS0: -5 is out of range: 0 or more"},
+      {"DUPETIME0=-1", "out of range"},
+      {"RF2I-0=3", "RF2I-0: 3 is out of range: 0 to 2"},
+      {"Port=0", "Port: 0 is out of range: 1 to 65535"},
+      {"Port=65536", "out of range"},
+      {"ALIAS0=1001", "out of range: 0 to 1000"},
+      {"MONITORTXCOLOR=0x01000000", "out of range: 0 to 16777215"},
+      {"POSICON0=256", "out of range: 0 to 255"},
+      {"MAXHOPS0=0", ""},
+      {"RF2I-0=2", ""},
+      {"Port=65535", ""},
+      {"MONITORTXCOLOR=0xFFFFFF", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.assignment);
+    const int code = Set({"BTEXT0=after", c.assignment, "WIDEN0=1"});
+    if (c.message.empty()) {
+      EXPECT_EQ(code, kSettingsCommandOk) << err_.str();
+      EXPECT_EQ(err_.str(), "");
+      // put the file back for the next case
+      QFile::remove(Path());
+      ASSERT_EQ(Set({"MYCALL0=N0CALL-1", "BTEXT0=before"}), kSettingsCommandOk);
+      continue;
+    }
+    EXPECT_EQ(code, kSettingsRefused);
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("nothing was written"), std::string::npos) << err_.str();
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_EQ(FileText(), before);
+  }
+}
+
+// --set into a directory that does not exist is refused and makes nothing,
+// unless the operator asks for the directories; a file in the way of the
+// directory is refused either way.
+TEST_F(SettingsCommandsTest, SettingsDirectoryMustExistUnlessAskedToMakeIt) {
+  {
+    QFile blocker(dir_.filePath(QStringLiteral("afile")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  }
+  const std::string root = dir_.path().toStdString();
+  struct Case {
+    std::string path;
+    bool createDirs;
+    int code;
+    std::string message;
+    bool directoryAfter;
+  };
+  const std::vector<Case> cases = {
+      {root + "/kelvarin.conf", false, kSettingsCommandOk, "", true},
+      {root + "/missing/deeper/kelvarin.conf", false, kSettingsRefused,
+       "/missing/deeper does not exist; nothing was written to", false},
+      {root + "/afile/kelvarin.conf", false, kSettingsRefused, "afile is not a directory", false},
+      {root + "/afile/kelvarin.conf", true, kSettingsRefused, "afile is not a directory", false},
+      {root + "/made/deeper/kelvarin.conf", true, kSettingsCommandOk, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    err_.str("");
+    EXPECT_EQ(PrepareSettingsDirectory(c.path, c.createDirs, err_), c.code);
+    if (c.message.empty()) {
+      EXPECT_EQ(err_.str(), "");
+    } else {
+      EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+    }
+    const QString directory = QFileInfo(QString::fromStdString(c.path)).absolutePath();
+    EXPECT_EQ(QFileInfo(directory).isDir(), c.directoryAfter);
+  }
+  EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("missing"))));
 }
 
 TEST_F(SettingsCommandsTest, GetRefusesUnknownKeysButShowsTheKnownOnes) {
