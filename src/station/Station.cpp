@@ -64,6 +64,9 @@ void Station::StartEngineConnect() {
   });
   connect(engine_.get(), &PESocket::connectFailed, this, &Station::OnEngineConnectFailed);
   connect(engine_.get(), &PESocket::lost, this, &Station::OnEngineLost);
+  connect(engine_.get(), &PESocket::notice, this, [this](const QString& text) {
+    monitor_.ShowMonitorText(kMonitorAll, MonitorPane::Upper, text.toStdString() + '\r', 'U');
+  });
   const std::string host = keys::kComputerName().Read(store_);
   const int port = keys::kEnginePort().Read(store_);
   engine_->ConnectTo(QString::fromLatin1(host.data(), static_cast<qsizetype>(host.size())),
@@ -137,7 +140,9 @@ void Station::Tick() {
   if (engineRetryCountdown_ > 0 && --engineRetryCountdown_ == 0 && !engine_) {
     StartEngineConnect();
     automaticAttempt_ = true;
+    return;
   }
+  if (engine_) engine_->SecondTick();
 }
 
 }  // namespace kelvarin
