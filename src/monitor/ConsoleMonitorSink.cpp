@@ -1,5 +1,6 @@
 #include "monitor/ConsoleMonitorSink.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/Utf8.h"
@@ -35,13 +36,42 @@ ConsoleMonitorSink::ConsoleMonitorSink(std::FILE* out, TabNameOf tabName, Monito
       tabName_(std::move(tabName)),
       settings_(std::move(settings)),
       colour_(colours == Colours::Always ||
-              (colours == Colours::Auto && ::isatty(::fileno(out)) == 1)) {}
+              (colours == Colours::Auto && ::isatty(::fileno(out)) == 1)) {
+  // A file is always written at once; a pipe or terminal can stop taking
+  // bytes, and that must not stop the station.
+  struct stat info {};
+  if (::fstat(::fileno(out), &info) == 0 && !S_ISREG(info.st_mode)) {
+    std::fflush(out_);
+    queue_ = std::make_unique<OutputQueue>(::fileno(out));
+  }
+}
+
+ConsoleMonitorSink::~ConsoleMonitorSink() = default;
+
+void ConsoleMonitorSink::Emit(std::string block) {
+  if (!queue_) {
+    std::fwrite(block.data(), 1, block.size(), out_);
+    std::fflush(out_);
+    return;
+  }
+  if (queue_->Write(std::move(block))) {
+    if (dropReported_ && queue_->idle()) dropReported_ = false;
+    return;
+  }
+  ++droppedBlocks_;
+  if (!dropReported_) {
+    dropReported_ = true;
+    std::fprintf(stderr,
+                 "kelvarin: standard output is not being read; monitor lines are dropped "
+                 "(stdout_backlog) until it is read again\n");
+  }
+}
 
 void ConsoleMonitorSink::AppendLine(std::string& block, std::string_view line,
                                     MonitorColourRole role) const {
   const std::string shown = DisplayAsUtf8(line);
   if (!colour_) {
-    block += shown;
+    block += Sanitised(shown);
     block += '\n';
     return;
   }
@@ -72,7 +102,7 @@ void ConsoleMonitorSink::ShowMonitorText(int monitor, MonitorPane pane, std::str
   const std::vector<MonitorPiece> pieces = MonitorPiecesOf(text, kind, settings_.ownCall);
   if (pieces.empty()) return;
 
-  std::string block = '[' + DisplayAsUtf8(tabName_(monitor)) + ' ' +
+  std::string block = '[' + Sanitised(DisplayAsUtf8(tabName_(monitor))) + ' ' +
                       std::string(kPaneNames[pane == MonitorPane::Upper ? 0 : 1]) + "] ";
   bool first = true;
   for (const MonitorPiece& piece : pieces) {
@@ -85,8 +115,7 @@ void ConsoleMonitorSink::ShowMonitorText(int monitor, MonitorPane pane, std::str
       first = false;
     }
   }
-  std::fwrite(block.data(), 1, block.size(), out_);
-  std::fflush(out_);
+  Emit(std::move(block));
 }
 
 }  // namespace kelvarin

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "monitor/MonitorSettings.h"
 #include "base/MonitorSink.h"
 #include "monitor/MonitorText.h"
+#include "monitor/OutputQueue.h"
 
 namespace kelvarin {
 
@@ -18,10 +20,15 @@ namespace kelvarin {
 //
 // The prefix names the monitor's tab and the pane ("heard" above, "sent"
 // below); body lines are indented by two blanks. On a terminal the lines
-// take the panes' colours and control characters show as '.', so that text
-// from the air cannot drive the terminal; into a file or pipe the text is
-// written plain. Texts are written as UTF-8 where they are valid UTF-8 and
-// taken as Latin-1 otherwise.
+// take the panes' colours; into a file or pipe the text is written plain.
+// Everywhere control characters (C0 but the tab, and DEL) show as '.', so
+// that text from the air cannot drive the terminal of whoever reads the
+// output, now or later from a log. Texts are written as UTF-8 where they are
+// valid UTF-8 and taken as Latin-1 otherwise.
+//
+// A pipe or terminal is written by a thread of its own with a bounded queue
+// (see OutputQueue): when nobody reads, blocks past the bound are dropped,
+// counted, and said once on standard error, and the station goes on.
 class ConsoleMonitorSink : public MonitorSink {
  public:
   enum class Colours { Auto, Always, Never };
@@ -30,15 +37,25 @@ class ConsoleMonitorSink : public MonitorSink {
   ConsoleMonitorSink(std::FILE* out, TabNameOf tabName, MonitorSettings settings,
                      Colours colours = Colours::Auto);
 
+  ~ConsoleMonitorSink() override;
+
   void ShowMonitorText(int monitor, MonitorPane pane, std::string_view text, char kind) override;
 
+  // Blocks not written because the reader was not keeping up (reason `stdout_backlog`).
+  std::uint64_t droppedBlocks() const { return droppedBlocks_; }
+
  private:
+  void Emit(std::string block);
+
   void AppendLine(std::string& block, std::string_view line, MonitorColourRole role) const;
 
   std::FILE* out_;
   TabNameOf tabName_;
   MonitorSettings settings_;
   bool colour_;
+  std::unique_ptr<OutputQueue> queue_;  // null for a regular file: written at once
+  std::uint64_t droppedBlocks_ = 0;
+  bool dropReported_ = false;
 };
 
 }  // namespace kelvarin

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -71,6 +73,67 @@ TEST_F(ConsoleMonitorSinkTest, ColoursLikeThePanesAndDefusesControlCharacters) {
             "[All heard] \x1b[38;2;0;128;128m 1:Fm N0CALL To APRS\x1b[0m\n"
             "  .[2Jboom\n"
             "[All sent] \x1b[38;2;255;0;0m 1:Fm N0CALL To APRS\x1b[0m\n");
+}
+
+// A log read later with `tail` or `less -R`, or the journal: text from the
+// air must not retitle or clear the reader's terminal there either, while
+// Latin-1 and UTF-8 letters pass as they are.
+TEST_F(ConsoleMonitorSinkTest, ControlBytesFromTheAirAreDefusedInAPlainFileToo) {
+  ConsoleMonitorSink sink(file_.get(), [](int) { return std::string("Port\x1b[2J 1"); }, settings_);
+  sink.ShowMonitorText(kMonitorAll, MonitorPane::Upper,
+                       " 1:Fm K1ABC To APRS <UI>\r\x1b]0;owned\x07 tab\there \x7f caf\xC3\xA9\r",
+                       'U');
+  EXPECT_EQ(Written(),
+            "[Port.[2J 1 heard]  1:Fm K1ABC To APRS <UI>\n"
+            "  .]0;owned. tab\there . caf\xC3\xA9\n");
+}
+
+// Nobody reads the pipe: every call still returns at once, the first blocks
+// come out whole and in order when someone does read, and the rest were
+// dropped and counted rather than held without bound.
+TEST_F(ConsoleMonitorSinkTest, AnUnreadPipeNeverStopsTheCaller) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  std::FILE* pipeOut = ::fdopen(fds[1], "w");
+  ASSERT_NE(pipeOut, nullptr);
+  constexpr int kBlocks = 20000;  // about 1.5 MB, far past the pipe and the queue
+  {
+    ConsoleMonitorSink sink(pipeOut, TabName, settings_, ConsoleMonitorSink::Colours::Never);
+    for (int i = 0; i < kBlocks; ++i) {
+      sink.ShowMonitorText(kMonitorAll, MonitorPane::Upper,
+                           " 1:Fm K1ABC To APRS <UI>\r" + std::string(40, 'x') + std::to_string(i) + "\r",
+                           'U');
+    }
+    EXPECT_GT(sink.droppedBlocks(), 0u);
+    EXPECT_LT(sink.droppedBlocks(), static_cast<std::uint64_t>(kBlocks));
+
+    // Reading now lets what was queued out, in order, each block whole.
+    ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    std::string text;
+    char buffer[65536];
+    for (int idle = 0; idle < 200;) {
+      const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+      if (n > 0) {
+        text.append(buffer, static_cast<std::size_t>(n));
+        idle = 0;
+      } else {
+        ++idle;
+        ::usleep(1000);
+      }
+    }
+    const std::string first = "[All heard]  1:Fm K1ABC To APRS <UI>\n  " + std::string(40, 'x') + "0\n";
+    EXPECT_EQ(text.substr(0, first.size()), first);
+    EXPECT_EQ(text.back(), '\n');
+    int previous = -1;
+    for (std::size_t at = text.find(std::string(40, 'x')); at != std::string::npos;
+         at = text.find(std::string(40, 'x'), at + 40)) {
+      const int number = std::stoi(text.substr(at + 40));
+      EXPECT_GT(number, previous);
+      previous = number;
+    }
+  }
+  std::fclose(pipeOut);
+  ::close(fds[0]);
 }
 
 }  // namespace
