@@ -1,6 +1,7 @@
 #include "app/DesktopRunner.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include "desktop/AccessibleComboBox.h"
 #include "desktop/DesktopApp.h"
@@ -20,6 +21,14 @@ int RunDesktop(const QString& settingsPath) {
   InstallAccessibleComboBoxes();
   DesktopApp::SetCompanyKey();
   IniSettingsStore store(settingsPath);
+  if (const auto& problem = store.loadProblem()) {
+    // Running on defaults instead would put the wrong call on the air.
+    QMessageBox::critical(nullptr, DesktopApp::Title(),
+                          QStringLiteral("The settings file %1 cannot be read (%2).\n\n"
+                                         "Kelvarin stops rather than run without its settings.")
+                              .arg(settingsPath, QString::fromLocal8Bit(problem->c_str())));
+    return 1;
+  }
   SystemClock clock;
 
   // The splash shows itself for five seconds; start-up does not wait.
@@ -31,6 +40,9 @@ int RunDesktop(const QString& settingsPath) {
     OpenProperties(parent, store, frame.station().core().PortMonitorNames(), {});
   });
   frame.SetServerDialog([&store](QWidget* parent) { return RunServerDialog(parent, store); });
+  store.SetWriteFailureHandler([&frame](const std::string& text) {
+    QMessageBox::warning(&frame, DesktopApp::Title(), QString::fromLocal8Bit(text.c_str()));
+  });
   // The retry box of an engine that is not running comes before the window.
   frame.StartAndShow();
 

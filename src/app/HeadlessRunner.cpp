@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <cstdio>
 
 #include "monitor/ConsoleMonitorSink.h"
@@ -13,6 +14,14 @@ namespace kelvarin {
 
 int RunHeadless(const QString& settingsPath) {
   IniSettingsStore store(settingsPath);
+  if (const auto& problem = store.loadProblem()) {
+    // Running on defaults instead would put the wrong call on the air.
+    std::fprintf(stderr, "kelvarin: cannot read the settings file %s: %s\n",
+                 QFile::encodeName(settingsPath).constData(), problem->c_str());
+    return 1;
+  }
+  store.SetWriteFailureHandler(
+      [](const std::string& text) { std::fprintf(stderr, "kelvarin: %s\n", text.c_str()); });
   SystemClock clock;
   Station* stationPtr = nullptr;
   ConsoleMonitorSink monitor(

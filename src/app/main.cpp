@@ -43,6 +43,13 @@ int main(int argc, char** argv) {
       if (ready != kSettingsCommandOk) return ready;
     }
     IniSettingsStore store(settingsPath);
+    if (const auto& problem = store.loadProblem()) {
+      std::fprintf(stderr, "kelvarin: cannot read the settings file %s: %s\n", fileName.c_str(),
+                   problem->c_str());
+      return kSettingsWriteFailed;
+    }
+    store.SetWriteFailureHandler(
+        [](const std::string& text) { std::fprintf(stderr, "kelvarin: %s\n", text.c_str()); });
     int code = SetSettings(store, cl.sets, fileName, std::cout, std::cerr);
     if (code == kSettingsCommandOk) code = GetSettings(store, cl.gets, std::cout, std::cerr);
     return code;

@@ -34,6 +34,11 @@ class SettingsStore {
                                   std::string_view value) = 0;
   virtual bool WriteProfileBinary(std::string_view section, std::string_view key,
                                   std::span<const std::uint8_t> bytes) = 0;
+
+  // Takes the stored values afresh (a store on a file reads it again). When
+  // what it finds cannot be used, the values in force stay and the answer
+  // says why, in words for the operator.
+  virtual std::optional<std::string> Reload() { return std::nullopt; }
 };
 
 }  // namespace kelvarin

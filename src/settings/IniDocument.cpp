@@ -100,6 +100,13 @@ void IniDocument::SetValue(std::string_view section, std::string_view key,
   lines_.push_back(std::move(line));
 }
 
+bool IniDocument::HasSection(std::string_view section) const {
+  for (const Line& line : lines_) {
+    if (line.isHeader && line.section == section) return true;
+  }
+  return false;
+}
+
 std::vector<IniEntry> IniDocument::Entries() const {
   std::vector<IniEntry> entries;
   for (const Line& line : lines_) {

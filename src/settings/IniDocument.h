@@ -27,6 +27,9 @@ class IniDocument {
   std::optional<std::string> Value(std::string_view section, std::string_view key) const;
   void SetValue(std::string_view section, std::string_view key, std::string_view rawValue);
 
+  // Whether the file has a header line for `section`.
+  bool HasSection(std::string_view section) const;
+
   // Every key line in file order.
   std::vector<IniEntry> Entries() const;
 

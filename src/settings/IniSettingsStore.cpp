@@ -1,16 +1,14 @@
 #include "settings/IniSettingsStore.h"
 
-#include <sys/stat.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "settings/IniText.h"
 #include "settings/MemorySettingsStore.h"
+#include "settings/SettingsFile.h"
 
 namespace kelvarin {
 
@@ -22,6 +20,15 @@ constexpr int kLockWaitMs = 10000;
 
 std::string KeyInFile(std::string_view name) { return EscapeIniKey(Latin1ToCodePoints(name)); }
 
+// What makes a file unfit to replace the settings in force: an editor's
+// half-written or emptied file has no [SETTINGS] group yet, and no settings
+// file holds a zero byte.
+std::optional<std::string> Unusable(std::string_view text, const IniDocument& document) {
+  if (text.find('\0') != std::string_view::npos) return "it is not a settings file";
+  if (!document.HasSection(KeyInFile(kSettingsSection))) return "it has no [SETTINGS] group";
+  return std::nullopt;
+}
+
 }  // namespace
 
 QString DefaultSettingsPath() {
@@ -29,29 +36,50 @@ QString DefaultSettingsPath() {
          QStringLiteral("/Brevasoft/Kelvarin.conf");
 }
 
-IniSettingsStore::IniSettingsStore(QString path) : path_(std::move(path)) {}
+IniSettingsStore::IniSettingsStore(QString path)
+    : path_(std::move(path)), localPath_(QFile::encodeName(path_).toStdString()) {
+  loadProblem_ = Load();
+}
 
-IniSettingsStore::FileStamp IniSettingsStore::StampOfFile() const {
-  struct stat info {};
-  if (::stat(QFile::encodeName(path_).constData(), &info) != 0) return {};
-  return {true, info.st_dev, info.st_ino, info.st_size,
-          static_cast<long long>(info.st_mtim.tv_sec) * 1'000'000'000LL + info.st_mtim.tv_nsec};
+std::optional<std::string> IniSettingsStore::Load() {
+  const FileSnapshot file = ReadFileSnapshot(localPath_);
+  switch (file.status) {
+    case FileSnapshot::Status::Missing:
+      document_ = IniDocument();
+      return std::nullopt;
+    case FileSnapshot::Status::Unreadable:
+      return file.error;
+    case FileSnapshot::Status::Read:
+      break;
+  }
+  document_ = IniDocument::Parse(file.text);
+  return std::nullopt;
+}
+
+std::optional<std::string> IniSettingsStore::Reload() {
+  const FileSnapshot file = ReadFileSnapshot(localPath_);
+  std::optional<std::string> problem;
+  IniDocument document;
+  switch (file.status) {
+    case FileSnapshot::Status::Missing:
+      problem = "it is missing";
+      break;
+    case FileSnapshot::Status::Unreadable:
+      problem = "it cannot be read: " + file.error;
+      break;
+    case FileSnapshot::Status::Read:
+      document = IniDocument::Parse(file.text);
+      problem = Unusable(file.text, document);
+      break;
+  }
+  if (problem) return "The settings file " + localPath_ + " was not read again (" + *problem +
+                      "); the settings in force are kept.";
+  document_ = std::move(document);
+  return std::nullopt;
 }
 
 std::optional<std::string> IniSettingsStore::RawValue(std::string_view section,
                                                       std::string_view key) const {
-  const FileStamp stamp = StampOfFile();
-  if (!(stamp == stamp_)) {
-    if (!stamp.exists) {
-      document_ = IniDocument();
-      stamp_ = stamp;
-    } else if (QFile file(path_); file.open(QIODevice::ReadOnly)) {
-      const QByteArray text = file.readAll();
-      document_ = IniDocument::Parse(std::string_view(text.constData(), text.size()));
-      stamp_ = stamp;
-    }
-    // A file that exists but cannot be read keeps the values read last.
-  }
   return document_.Value(KeyInFile(section), KeyInFile(key));
 }
 
@@ -86,37 +114,37 @@ bool IniSettingsStore::WriteProfileBinary(std::string_view section, std::string_
   return Write(section, key, IniValueFromBytes(bytes));
 }
 
+bool IniSettingsStore::FailWrite(std::string_view key, std::string reason) {
+  lastWriteError_ = std::move(reason);
+  if (onWriteFailure_) {
+    onWriteFailure_("Could not write " + std::string(key) + " to the settings file " + localPath_ +
+                    " (" + lastWriteError_ + "); the file is unchanged.");
+  }
+  return false;
+}
+
 bool IniSettingsStore::Write(std::string_view section, std::string_view key,
                              const std::string& rawValue) {
   // The file and its folder are created on the first write.
-  if (!QFileInfo(path_).absoluteDir().mkpath(QStringLiteral("."))) return false;
+  if (!QFileInfo(path_).absoluteDir().mkpath(QStringLiteral("."))) {
+    return FailWrite(key, "its folder cannot be made");
+  }
   QLockFile lock(path_ + QStringLiteral(".lock"));
-  if (!lock.tryLock(kLockWaitMs)) return false;
+  if (!lock.tryLock(kLockWaitMs)) return FailWrite(key, "another program holds its lock");
 
   // Start from the file as it is now, so that what another instance wrote
   // since we last read it is kept. A file that exists but cannot be read is
   // not replaced: that would lose every setting in it.
-  QByteArray text;
-  if (QFile file(path_); file.exists()) {
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    text = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
+  const FileSnapshot file = ReadFileSnapshot(localPath_, false);
+  if (file.status == FileSnapshot::Status::Unreadable) {
+    return FailWrite(key, "it cannot be read: " + file.error);
   }
-  IniDocument document = IniDocument::Parse(std::string_view(text.constData(), text.size()));
+  IniDocument document = IniDocument::Parse(file.text);
   document.SetValue(KeyInFile(section), KeyInFile(key), rawValue);
-  const std::string newText = document.Text();
-
-  QSaveFile out(path_);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  if (out.write(newText.data(), static_cast<qint64>(newText.size())) !=
-      static_cast<qint64>(newText.size())) {
-    out.cancelWriting();
-    return false;
-  }
-  if (!out.commit()) return false;
-
+  std::string error;
+  if (!WriteFileAtomically(localPath_, document.Text(), error)) return FailWrite(key, error);
   document_ = std::move(document);
-  stamp_ = StampOfFile();
+  lastWriteError_.clear();
   return true;
 }
 

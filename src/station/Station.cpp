@@ -132,7 +132,12 @@ void Station::DisconnectAprsServer() {
 
 void Station::SendBeaconsNow() { core_.SendBeaconsNow(); }
 
-void Station::ReloadSettings() { core_.ReloadSettings(); }
+void Station::ReloadSettings() {
+  if (auto problem = store_.Reload()) {
+    monitor_.ShowMonitorText(kMonitorAll, MonitorPane::Upper, *problem + '\r', 'U');
+  }
+  core_.ReloadSettings();
+}
 
 void Station::Tick() {
   core_.Tick();

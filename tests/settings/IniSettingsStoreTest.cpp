@@ -1,6 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +16,8 @@
 #include <QSize>
 #include <QTemporaryDir>
 #include <climits>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -270,17 +280,23 @@ TEST_F(IniSettingsStoreTest, QSettingsWithOurFormatSharesTheFile) {
   EXPECT_EQ(layout.value("splash").toBool(), true);
 }
 
-TEST_F(IniSettingsStoreTest, AStoreSeesWhatAnotherInstanceWrote) {
+// Another instance's writes show once the settings are read again (a
+// reload, or a write of one's own), never halfway through.
+TEST_F(IniSettingsStoreTest, AStoreSeesWhatAnotherInstanceWroteAtItsNextReload) {
   const QString path = PathOf("Kelvarin.conf");
   IniSettingsStore first(path);
   IniSettingsStore second(path);
   ASSERT_TRUE(first.WriteProfileString(kS, "MYCALL0", "N0CALL"));
+  EXPECT_EQ(second.GetProfileString(kS, "MYCALL0", ""), "");
+  EXPECT_EQ(second.Reload(), std::nullopt);
   EXPECT_EQ(second.GetProfileString(kS, "MYCALL0", ""), "N0CALL");
   ASSERT_TRUE(second.WriteProfileString(kS, "MYCALL0", "N0CALL-1"));
   ASSERT_TRUE(second.WriteProfileString(kS, "MYCALL1", "N0CALL-2"));
+  EXPECT_EQ(first.Reload(), std::nullopt);
   EXPECT_EQ(first.GetProfileString(kS, "MYCALL0", ""), "N0CALL-1");
   // A write starts from the file as it is, so the other instance's key stays.
   ASSERT_TRUE(first.WriteProfileString(kS, "MYCALL2", "N0CALL-3"));
+  EXPECT_EQ(second.Reload(), std::nullopt);
   EXPECT_EQ(second.GetProfileString(kS, "MYCALL1", ""), "N0CALL-2");
   EXPECT_EQ(second.GetProfileString(kS, "MYCALL2", ""), "N0CALL-3");
 }
@@ -316,6 +332,183 @@ TEST_F(IniSettingsStoreTest, TwoProcessesWritingTheSameFileLoseNothing) {
   }
   EXPECT_EQ(reader.GetProfileInt(kS, "SHARED", -1), kWrites - 1);
   EXPECT_FALSE(QFileInfo::exists(path + ".lock"));
+}
+
+// A settings file the size of a real one: the call is the last key, so a
+// file cut short anywhere loses it.
+std::string FullSettings(std::string_view call) {
+  std::string text = "[SETTINGS]\n";
+  for (int i = 0; i < 100; ++i) text += "BTEXT" + std::to_string(i) + "=beacon text " + std::to_string(i) + " of a station\n";
+  text += "MYCALL0=" + std::string(call) + "\n";
+  return text;
+}
+
+// The disk fills (or the file size limit is reached) during a save: the old
+// file stays whole, the write says it failed, and the reason is kept.
+TEST_F(IniSettingsStoreTest, AWriteThatCannotCompleteLeavesTheOldFileWhole) {
+  // A file size limit, in a child process so the limit stays there.
+  {
+    const QString path = PathOf("limited.conf");
+    const std::string before = FullSettings("N0CALL-10");
+    WriteFile(path, before);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlim_t size = before.size() + 4;  // the new file will not fit
+      const rlimit limit{size, size};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      IniSettingsStore store(path);
+      const bool written = store.WriteProfileString(kS, "BTEXT100", "one more");
+      _exit(!written && store.lastWriteError().find("too large") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 1) << "a temporary file was left";
+  }
+  // A real full disk: a small tmpfs, where mounting one is allowed.
+  const QString mountPoint = PathOf("small");
+  ASSERT_TRUE(QDir().mkdir(mountPoint));
+  if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=8k") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  }
+  const QString path = mountPoint + "/Kelvarin.conf";
+  const std::string before = FullSettings("N0CALL-10");
+  WriteFile(path, before);
+  {
+    IniSettingsStore store(path);
+    std::string failure;
+    store.SetWriteFailureHandler([&](const std::string& text) { failure = text; });
+    EXPECT_FALSE(store.WriteProfileString(kS, "MYCALL0", "N0CALL-11"));
+    EXPECT_NE(failure.find("No space left on device"), std::string::npos) << failure;
+    EXPECT_EQ(store.GetProfileString(kS, "MYCALL0", ""), "N0CALL-10");
+  }
+  EXPECT_EQ(ReadFile(path), before);
+  EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files).size(), 1) << "a temporary file was left";
+  ::umount(QFile::encodeName(mountPoint).constData());
+}
+
+// New files hold the APRS-IS passcode: readable by their owner only. An
+// existing file keeps its permissions (and, for root, its owner).
+TEST_F(IniSettingsStoreTest, WritesKeepTheFilesOwnerAndPermissions) {
+  const QString fresh = PathOf("new/Kelvarin.conf");
+  IniSettingsStore store(fresh);
+  ASSERT_TRUE(store.WriteProfileString(kS, "APRSRVPASSWORD", "12345"));
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+  const QString path = PathOf("Kelvarin.conf");
+  WriteFile(path, "[SETTINGS]\nBTIME0=10\n");
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+  const bool root = ::geteuid() == 0;
+  constexpr uid_t kNobody = 65534;
+  if (root) ASSERT_EQ(::chown(QFile::encodeName(path).constData(), kNobody, kNobody), 0);
+  IniSettingsStore existing(path);
+  ASSERT_TRUE(existing.WriteProfileInt(kS, "BTIME0", 20));
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  if (root) {
+    EXPECT_EQ(info.st_uid, kNobody);
+    EXPECT_EQ(info.st_gid, kNobody);
+  }
+  EXPECT_EQ(ReadFile(path), "[SETTINGS]\nBTIME0=20\n");
+}
+
+// An editor rewrites the file in place (truncate, then write it in pieces)
+// while the program reloads again and again: every reload sees the whole
+// old file or the whole new one, never an empty or half-written one.
+TEST_F(IniSettingsStoreTest, AnInPlaceRewriteRacingReloadsIsNeverSeenHalfDone) {
+  const QString path = PathOf("Kelvarin.conf");
+  const std::string text = FullSettings("N0CALL-10");
+  WriteFile(path, text);
+  IniSettingsStore store(path);
+  ASSERT_EQ(store.GetProfileString(kS, "MYCALL0", ""), "N0CALL-10");
+
+  std::atomic<bool> stop{false};
+  std::thread editor([&] {
+    const std::string name = QFile::encodeName(path).toStdString();
+    while (!stop) {
+      const int fd = ::open(name.c_str(), O_WRONLY | O_TRUNC);
+      if (fd < 0) continue;
+      const std::size_t half = text.size() / 2;
+      ::usleep(500);
+      [[maybe_unused]] ssize_t n = ::write(fd, text.data(), half);
+      ::usleep(2000);
+      n = ::write(fd, text.data() + half, text.size() - half);
+      ::close(fd);
+      ::usleep(100000);  // a save every tenth of a second: busier than any editor
+    }
+  });
+  int wrong = 0;
+  for (int i = 0; i < 60; ++i) {
+    store.Reload();
+    ::usleep(7000);
+    if (store.GetProfileString(kS, "MYCALL0", "NOCALL") != "N0CALL-10") ++wrong;
+    if (store.GetProfileString(kS, "BTEXT0", "") != "beacon text 0 of a station") ++wrong;
+  }
+  stop = true;
+  editor.join();
+  EXPECT_EQ(wrong, 0);
+}
+
+// A reload that finds nothing usable keeps the settings in force and says why.
+TEST_F(IniSettingsStoreTest, AReloadOfAnUnusableFileKeepsTheValuesInForce) {
+  struct Case {
+    const char* name;
+    std::function<void(const QString&)> spoil;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"emptied", [&](const QString& p) { WriteFile(p, ""); }, "no [SETTINGS] group"},
+      {"garbage", [&](const QString& p) { WriteFile(p, std::string_view("\0\xff[[=\n", 7)); },
+       "not a settings file"},
+      {"deleted", [](const QString& p) { QFile::remove(p); }, "missing"},
+      {"a folder",
+       [](const QString& p) {
+         QFile::remove(p);
+         QDir().mkdir(p);
+       },
+       "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Kelvarin.conf");
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("[SETTINGS]\nMYCALL0=N0CALL-10\n");
+    }
+    IniSettingsStore store(path);
+    c.spoil(path);
+    const auto problem = store.Reload();
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_NE(problem->find(c.reason), std::string::npos) << *problem;
+    EXPECT_NE(problem->find(QFile::encodeName(path).toStdString()), std::string::npos);
+    EXPECT_EQ(store.GetProfileString(kS, "MYCALL0", ""), "N0CALL-10");
+  }
+}
+
+// Reads come from memory: a changed file is not seen until a reload.
+TEST_F(IniSettingsStoreTest, ReadsDoNotTouchTheFileBetweenReloads) {
+  const QString path = PathOf("Kelvarin.conf");
+  WriteFile(path, "[SETTINGS]\nBTIME0=10\n");
+  IniSettingsStore store(path);
+  WriteFile(path, "[SETTINGS]\nBTIME0=20\n");
+  EXPECT_EQ(store.GetProfileInt(kS, "BTIME0", 30), 10);
+  EXPECT_EQ(store.Reload(), std::nullopt);
+  EXPECT_EQ(store.GetProfileInt(kS, "BTIME0", 30), 20);
+}
+
+// A file that exists but cannot be read is no first run: the store says so,
+// and a missing file is one.
+TEST_F(IniSettingsStoreTest, AFileThatExistsButCannotBeReadIsAProblemAtStart) {
+  EXPECT_EQ(IniSettingsStore(PathOf("missing.conf")).loadProblem(), std::nullopt);
+  ASSERT_TRUE(QDir().mkdir(PathOf("folder.conf")));
+  EXPECT_TRUE(IniSettingsStore(PathOf("folder.conf")).loadProblem().has_value());
 }
 
 TEST(DefaultSettingsPath, FollowsXdgConfigHome) {
