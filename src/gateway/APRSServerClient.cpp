@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdio>
 #include <span>
 
 #include "gateway/AprsLogin.h"
+#include "gateway/OutgoingLine.h"
 
 namespace kelvarin {
 
@@ -76,6 +78,14 @@ void APRSServerClient::OnReadyRead() {
 
 void APRSServerClient::SendLine(std::string_view line) {
   if (!connected_) return;
+  // The server would refuse these, and a line that is too long could run
+  // into the next one at its end; they never leave.
+  if (const std::string_view problem = OutgoingLineProblem(line); !problem.empty()) {
+    ++(problem == "too_long" ? droppedTooLong_ : droppedBadLine_);
+    std::fprintf(stderr, "kelvarin: APRS-IS line of %zu bytes not sent (%.*s)\n", line.size(),
+                 static_cast<int>(problem.size()), problem.data());
+    return;
+  }
   if (socket_.bytesToWrite() + static_cast<qint64>(line.size()) > kMaxPendingSendBytes) return;
   socket_.write(line.data(), static_cast<qint64>(line.size()));
 }

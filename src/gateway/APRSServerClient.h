@@ -53,6 +53,10 @@ class APRSServerClient : public QObject, public ServerSender {
 
   // Lines dropped for being longer than the limit, for the curious.
   std::uint64_t droppedLongLines() const { return splitter_.droppedLines(); }
+  // Lines not sent for being over kMaxOutgoingLineLength (`too_long`) or not
+  // in packet form, e.g. an empty destination (`bad_line`).
+  std::uint64_t droppedTooLong() const { return droppedTooLong_; }
+  std::uint64_t droppedBadLine() const { return droppedBadLine_; }
 
  private:
   void OnConnect();
@@ -71,6 +75,8 @@ class APRSServerClient : public QObject, public ServerSender {
   ServerLineSplitter splitter_;
   ServerLineRecord record_;
   int silentTicks_ = 0;
+  std::uint64_t droppedTooLong_ = 0;
+  std::uint64_t droppedBadLine_ = 0;
 };
 
 }  // namespace kelvarin

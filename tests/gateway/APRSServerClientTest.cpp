@@ -149,6 +149,49 @@ TEST_F(APRSServerClientTest, ReceivedLinesAreSplitCheckedAndHandedOver) {
   EXPECT_EQ(link.client()->droppedLongLines(), 1u);
 }
 
+// Lines the server would refuse never leave; the good ones around them do,
+// in order.
+TEST_F(APRSServerClientTest, LinesTheServerWouldRefuseAreNeverSent) {
+  FakeAprsServer server;
+  ASSERT_TRUE(server.Listen());
+  Configure("127.0.0.1:" + std::to_string(server.port()), "N0CALL", "1");
+  QTcpSocket* peer = ConnectAndLogin(server);
+  ASSERT_NE(peer, nullptr);
+
+  const std::string head = "N0CALL>APRS,TCPIP*:";
+  const std::string longest = head + std::string(510 - head.size(), 'x') + "\r";
+  struct Case {
+    std::string line;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"N0CALL>APRS,TCPIP*:first\r", true},
+      {head + std::string(2920, 'x') + "\r", false},  // too_long
+      {longest, true},                                 // 510 before the line end
+      {head + std::string(511 - head.size(), 'x') + "\r", false},
+      {"N0CALL>,TCPIP*:no destination\r", false},  // bad_line
+      {"N0CALL>:no destination\r", false},
+      {"N0CALL>APRS,TCPIP*:last\r", true},
+  };
+  std::string expected;
+  for (const Case& c : cases) {
+    link.SendLine(c.line);
+    if (c.sent) expected += c.line;
+  }
+  QByteArray received;
+  QTest::qWaitFor(
+      [&] {
+        received += peer->readAll();
+        return received.size() >= static_cast<qsizetype>(expected.size());
+      },
+      kWaitMs);
+  QTest::qWait(50);
+  received += peer->readAll();
+  EXPECT_EQ(received.toStdString(), expected);
+  EXPECT_EQ(link.client()->droppedTooLong(), 2u);
+  EXPECT_EQ(link.client()->droppedBadLine(), 2u);
+}
+
 TEST_F(APRSServerClientTest, ClosedConnectionIsReplacedWhenTheCountdownRunsOut) {
   FakeAprsServer server;
   ASSERT_TRUE(server.Listen());
