@@ -14,7 +14,7 @@ namespace kelvarin {
 // a block that would go past that is dropped whole and counted.
 class OutputQueue {
  public:
-  static constexpr std::size_t kDefaultMaxQueuedBytes = 1024 * 1024;
+  static constexpr std::size_t kDefaultMaxQueuedBytes = 256 * 1024;
   // How long destruction waits for what is queued to be written.
   static constexpr std::chrono::milliseconds kCloseWait{1500};
 

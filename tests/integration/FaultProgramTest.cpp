@@ -4,7 +4,12 @@
 // before a SIGHUP asks the program to read its settings again.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +21,7 @@
 #include <functional>
 
 #include "integration/HeadlessProgram.h"
+#include "support/HostileEngine.h"
 #include "sim/SimEngine.h"
 #include "support/TestApp.h"
 
@@ -92,9 +98,9 @@ TEST(FaultProgramTest, EngineRestartedWhileFramesFlowIsBackWithinTwelveSeconds) 
 }
 
 // What the settings store promises when its file goes bad under a running
-// program: a file that is gone reads as empty (every key at its default); a
-// file that exists but cannot be read keeps the values read last; a file of
-// garbage is read as what it holds, which is no settings at all.
+// program: a reload that finds the file gone, unreadable, emptied or
+// garbage keeps the values in force (and says so), so the station goes on
+// under its own call.
 struct SettingsFault {
   const char* name;
   std::function<void(const QString& path)> apply;
@@ -104,7 +110,13 @@ struct SettingsFault {
 TEST(FaultProgramTest, SettingsFileGoneBadThenReloadedKeepsTheStationRunning) {
   test::TestApp();
   const SettingsFault faults[] = {
-      {"deleted", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, false},
+      {"deleted", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }, true},
+      {"emptied",
+       [](const QString& path) {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+       },
+       true},
       {"replaced by a folder",
        [](const QString& path) {
          ASSERT_TRUE(QFile::remove(path));
@@ -118,7 +130,7 @@ TEST(FaultProgramTest, SettingsFileGoneBadThenReloadedKeepsTheStationRunning) {
          static constexpr char kGarbage[] = "\x00\xff\xfe[[[=\n\x01=\x02\nnot a settings file\n";
          file.write(kGarbage, sizeof kGarbage - 1);
        },
-       false},
+       true},
   };
   for (const SettingsFault& fault : faults) {
     SCOPED_TRACE(fault.name);
@@ -171,6 +183,134 @@ TEST(FaultProgramTest, SettingsFileGoneBadThenReloadedKeepsTheStationRunning) {
     EXPECT_TRUE(kelvarin.running());
     EXPECT_EQ(kelvarin.Terminate(), 0) << kelvarin.errors().toStdString();
   }
+}
+
+// A settings file that is there but cannot be read is no first run: the
+// station must not go on the air on defaults (NOCALL, localhost:8000).
+TEST(FaultProgramTest, ASettingsFileThatCannotBeReadStopsTheProgram) {
+  test::TestApp();
+  struct Case {
+    const char* name;
+    std::function<void(const QString& path)> make;
+  };
+  const bool root = ::geteuid() == 0;
+  const Case cases[] = {
+      {"a folder", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }},
+      // Permissions do not stop root, so root runs the program as nobody.
+      {"no read permission",
+       [](const QString& path) {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         file.write("[SETTINGS]\nRELAY0=0\n");
+         file.close();
+         ASSERT_TRUE(file.setPermissions(QFileDevice::WriteOwner));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner | QFileDevice::ExeOther |
+                                                      QFileDevice::ReadOther));
+    const QString path = dir.filePath(QStringLiteral("kelvarin.conf"));
+    c.make(path);
+    QProcess kelvarin;
+    kelvarin.setProgram(test::KelvarinBinary());
+    kelvarin.setArguments({QStringLiteral("--headless"), QStringLiteral("--settings"), path});
+    if (root) {
+      kelvarin.setChildProcessModifier([] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
+      });
+    }
+    kelvarin.start();
+    ASSERT_TRUE(kelvarin.waitForFinished(5000));
+    EXPECT_EQ(kelvarin.exitCode(), 1);
+    const QString errors = QString::fromLocal8Bit(kelvarin.readAllStandardError());
+    EXPECT_TRUE(errors.contains(QStringLiteral("cannot read the settings file ") + path))
+        << errors.toStdString();
+  }
+}
+
+// The disk fills during `--set` (here: the file size limit): the old file
+// stays whole and the command fails with status 1 and the reason.
+TEST(FaultProgramTest, SetThatCannotBeWrittenLeavesTheFileAndExitsWithOne) {
+  test::TestApp();
+  QTemporaryDir dir;
+  const QString path = test::WriteDigipeaterSettings(dir, 8000);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray before = file.readAll();
+  file.close();
+
+  QProcess kelvarin;
+  kelvarin.setProgram(test::KelvarinBinary());
+  kelvarin.setArguments({QStringLiteral("--set"), QStringLiteral("BTEXT0=") + QString(200, 'x'),
+                         QStringLiteral("--settings"), path});
+  const auto limit = static_cast<rlim_t>(before.size());
+  kelvarin.setChildProcessModifier([limit] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit bound{limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &bound);
+  });
+  kelvarin.start();
+  ASSERT_TRUE(kelvarin.waitForFinished(5000));
+  EXPECT_EQ(kelvarin.exitCode(), 1);
+  const QString errors = QString::fromLocal8Bit(kelvarin.readAllStandardError());
+  EXPECT_TRUE(errors.contains(QStringLiteral("File too large"))) << errors.toStdString();
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), before);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "a temporary file was left";
+}
+
+// Standard output is a pipe nobody reads (a stuck log collector): the
+// digipeater goes on; what could not be shown is dropped and said once.
+TEST(FaultProgramTest, AnUnreadStandardOutputNeverStopsTheDigipeater) {
+  test::TestApp();
+  sim::SimEngine engine;
+  engine.AddPort("Port1 simulated radio");
+  ASSERT_TRUE(engine.Listen(0));
+  QTemporaryDir dir;
+  const QString path = WriteSettings(dir, engine.serverPort());
+  int fds[2];
+  ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+  QProcess kelvarin;
+  kelvarin.setProgram(test::KelvarinBinary());
+  kelvarin.setArguments({QStringLiteral("--headless"), QStringLiteral("--settings"), path});
+  const int writeEnd = fds[1];
+  kelvarin.setChildProcessModifier([writeEnd] { ::dup2(writeEnd, STDOUT_FILENO); });
+  kelvarin.start();
+  ASSERT_TRUE(kelvarin.waitForStarted());
+  ::close(fds[1]);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return engine.rawClientCount() == 1; }, kWaitMs));
+
+  // About 500 frames fill a pipe; four times that must all be repeated.
+  constexpr int kFrames = 2000;
+  for (int i = 0; i < kFrames; ++i) {
+    engine.Hear(0, "N0CALL-9>APRS,WIDE2-2:>unread output " + std::to_string(i));
+    if (i % 50 == 0) QCoreApplication::processEvents();
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return engine.transmitted().size() == kFrames; }, 20000))
+      << engine.transmitted().size() << " of " << kFrames;
+  ::kill(static_cast<pid_t>(kelvarin.processId()), SIGTERM);
+  EXPECT_TRUE(kelvarin.waitForFinished(5000));
+  EXPECT_EQ(kelvarin.exitCode(), 0);
+  const QString errors = QString::fromLocal8Bit(kelvarin.readAllStandardError());
+  EXPECT_EQ(errors.count(QStringLiteral("stdout_backlog")), 1) << errors.toStdString();
+  ::close(fds[0]);
+}
+
+// SIGTERM while the engine keeps talking and never closes its side: the
+// program still ends in order within 5 seconds.
+TEST(FaultProgramTest, SigtermWithAnEngineThatNeverStopsTalkingEndsInTime) {
+  test::TestApp();
+  test::HostileEngine engine({.chatterMs = 20, .chatterForMs = 20000});
+  QTemporaryDir dir;
+  HeadlessProgram kelvarin(WriteSettings(dir, engine.port()), kQuiet);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return engine.portListRequests() == 1; }, kWaitMs));
+  QTest::qWait(300);
+  qint64 elapsed = 0;
+  EXPECT_EQ(kelvarin.Terminate(&elapsed), 0);
+  EXPECT_LT(elapsed, 5000);
 }
 
 }  // namespace
