@@ -1,6 +1,7 @@
 #include "settings/IniSettingsFormat.h"
 
 #include <QDataStream>
+#include <QFileDevice>
 #include <QIODevice>
 #include <map>
 
@@ -115,8 +116,14 @@ bool WriteSettingsFile(QIODevice& device, const QSettings::SettingsMap& map) {
     out += '[' + section + "]\n";
     for (const auto& [key, value] : entries) out += key + '=' + value + '\n';
   }
-  return device.write(out.data(), static_cast<qint64>(out.size())) ==
-         static_cast<qint64>(out.size());
+  if (device.write(out.data(), static_cast<qint64>(out.size())) != static_cast<qint64>(out.size())) {
+    return false;
+  }
+  // The write above only filled a buffer; a full disk shows when it is
+  // flushed. QSettings renames its temporary file over ours unless we fail
+  // here, even when that flush failed, and the settings file would be cut short.
+  auto* file = qobject_cast<QFileDevice*>(&device);
+  return file == nullptr || file->flush();
 }
 
 }  // namespace

@@ -386,6 +386,14 @@ TEST_F(IniSettingsStoreTest, AWriteThatCannotCompleteLeavesTheOldFileWhole) {
     EXPECT_EQ(store.GetProfileString(kS, "MYCALL0", ""), "N0CALL-10");
   }
   EXPECT_EQ(ReadFile(path), before);
+  // The window layout goes through QSettings with our format: the same.
+  {
+    QSettings layout(path, KelvarinSettingsFormat());
+    layout.setValue("MainWindow/state", QByteArray(2000, 'x'));
+    layout.sync();
+    EXPECT_NE(layout.status(), QSettings::NoError);
+  }
+  EXPECT_EQ(ReadFile(path), before);
   EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files).size(), 1) << "a temporary file was left";
   ::umount(QFile::encodeName(mountPoint).constData());
 }
