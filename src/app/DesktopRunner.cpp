@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "desktop/AccessibleComboBox.h"
 #include "desktop/DesktopApp.h"
@@ -40,8 +41,17 @@ int RunDesktop(const QString& settingsPath) {
     OpenProperties(parent, store, frame.station().core().PortMonitorNames(), {});
   });
   frame.SetServerDialog([&store](QWidget* parent) { return RunServerDialog(parent, store); });
-  store.SetWriteFailureHandler([&frame](const std::string& text) {
-    QMessageBox::warning(&frame, DesktopApp::Title(), QString::fromLocal8Bit(text.c_str()));
+  // Applying the property sheet writes many keys; a full disk fails them
+  // all, and one box says so.
+  bool writeFailureShown = false;
+  store.SetWriteFailureHandler([&frame, &writeFailureShown](const std::string& text) {
+    if (writeFailureShown) return;
+    writeFailureShown = true;
+    QTimer::singleShot(0, &frame, [&frame, &writeFailureShown,
+                                   message = QString::fromLocal8Bit(text.c_str())] {
+      QMessageBox::warning(&frame, DesktopApp::Title(), message);
+      writeFailureShown = false;
+    });
   });
   // The retry box of an engine that is not running comes before the window.
   frame.StartAndShow();

@@ -97,6 +97,10 @@ void ConsoleMonitorSink::AppendLine(std::string& block, std::string_view line,
   block += '\n';
 }
 
+void ConsoleMonitorSink::WriteLine(std::string_view line) {
+  Emit(Sanitised(DisplayAsUtf8(line)) + '\n');
+}
+
 void ConsoleMonitorSink::ShowMonitorText(int monitor, MonitorPane pane, std::string_view text,
                                          char kind) {
   const std::vector<MonitorPiece> pieces = MonitorPiecesOf(text, kind, settings_.ownCall);

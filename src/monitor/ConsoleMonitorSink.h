@@ -40,6 +40,9 @@ class ConsoleMonitorSink : public MonitorSink {
   ~ConsoleMonitorSink() override;
 
   void ShowMonitorText(int monitor, MonitorPane pane, std::string_view text, char kind) override;
+  // One line of the program's own (a verdict, an event), written in turn
+  // with the monitor blocks and under the same rules; a line end is added.
+  void WriteLine(std::string_view line);
 
   // Blocks not written because the reader was not keeping up (reason `stdout_backlog`).
   std::uint64_t droppedBlocks() const { return droppedBlocks_; }

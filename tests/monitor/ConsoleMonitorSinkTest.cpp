@@ -83,9 +83,11 @@ TEST_F(ConsoleMonitorSinkTest, ControlBytesFromTheAirAreDefusedInAPlainFileToo) 
   sink.ShowMonitorText(kMonitorAll, MonitorPane::Upper,
                        " 1:Fm K1ABC To APRS <UI>\r\x1b]0;owned\x07 tab\there \x7f caf\xC3\xA9\r",
                        'U');
+  sink.WriteLine("dropped K1ABC>\x1b[2J: bad_line");
   EXPECT_EQ(Written(),
             "[Port.[2J 1 heard]  1:Fm K1ABC To APRS <UI>\n"
-            "  .]0;owned. tab\there . caf\xC3\xA9\n");
+            "  .]0;owned. tab\there . caf\xC3\xA9\n"
+            "dropped K1ABC>.[2J: bad_line\n");
 }
 
 // Nobody reads the pipe: every call still returns at once, the first blocks
