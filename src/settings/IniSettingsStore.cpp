@@ -62,6 +62,8 @@ std::optional<std::string> IniSettingsStore::Reload() {
   IniDocument document;
   switch (file.status) {
     case FileSnapshot::Status::Missing:
+      // Still a first run: nothing was read before, so nothing is kept.
+      if (!document_.HasSection(KeyInFile(kSettingsSection))) return std::nullopt;
       problem = "it is missing";
       break;
     case FileSnapshot::Status::Unreadable:
@@ -70,6 +72,11 @@ std::optional<std::string> IniSettingsStore::Reload() {
     case FileSnapshot::Status::Read:
       document = IniDocument::Parse(file.text);
       problem = Unusable(file.text, document);
+      // Without settings in force (a first run) there is nothing to keep.
+      if (problem && file.text.find('\0') == std::string::npos &&
+          !document_.HasSection(KeyInFile(kSettingsSection))) {
+        problem.reset();
+      }
       break;
   }
   if (problem) return "The settings file " + localPath_ + " was not read again (" + *problem +

@@ -514,7 +514,9 @@ TEST_F(IniSettingsStoreTest, ReadsDoNotTouchTheFileBetweenReloads) {
 // A file that exists but cannot be read is no first run: the store says so,
 // and a missing file is one.
 TEST_F(IniSettingsStoreTest, AFileThatExistsButCannotBeReadIsAProblemAtStart) {
-  EXPECT_EQ(IniSettingsStore(PathOf("missing.conf")).loadProblem(), std::nullopt);
+  IniSettingsStore firstRun(PathOf("missing.conf"));
+  EXPECT_EQ(firstRun.loadProblem(), std::nullopt);
+  EXPECT_EQ(firstRun.Reload(), std::nullopt);  // still a first run: nothing to say
   ASSERT_TRUE(QDir().mkdir(PathOf("folder.conf")));
   EXPECT_TRUE(IniSettingsStore(PathOf("folder.conf")).loadProblem().has_value());
 }
