@@ -62,8 +62,9 @@ void PESocket::SendUnit(std::span<const std::uint8_t> unit) {
     ++droppedBacklogUnits_;
     if (!backlogReported_) {
       backlogReported_ = true;
-      emit notice(QStringLiteral("The packet engine is not reading: units for it are dropped "
-                                 "(engine_backlog) until it reads again."));
+      emit notice(
+          QStringLiteral("The packet engine is not reading: units for it are dropped "
+                         "(engine_backlog) until it reads again."));
     }
     return;
   }
@@ -83,15 +84,17 @@ void PESocket::SecondTick() {
       return;
     }
     if (portListWaitSeconds_ == kPortListResendSeconds) {
-      emit notice(QStringLiteral("The packet engine has not answered the port-list request; "
-                                 "asking again."));
+      emit notice(
+          QStringLiteral("The packet engine has not answered the port-list request; "
+                         "asking again."));
       auto request = BuildPortListRequest();
       SendUnit(request);
     }
   }
   if (socket_.bytesToWrite() > 0 && !wroteSinceTick_) {
     if (++stalledSeconds_ >= kStallSeconds) {
-      GiveUp(QStringLiteral("the packet engine has read nothing for %1 seconds").arg(kStallSeconds));
+      GiveUp(
+          QStringLiteral("the packet engine has read nothing for %1 seconds").arg(kStallSeconds));
       return;
     }
   } else {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "monitor/MonitorSettings.h"
 #include "base/MonitorSink.h"
+#include "monitor/MonitorSettings.h"
 #include "monitor/MonitorText.h"
 #include "monitor/OutputQueue.h"
 

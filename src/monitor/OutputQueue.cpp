@@ -62,8 +62,7 @@ struct OutputQueue::Shared {
   }
 };
 
-OutputQueue::OutputQueue(int fd, std::size_t maxQueuedBytes)
-    : shared_(std::make_shared<Shared>()) {
+OutputQueue::OutputQueue(int fd, std::size_t maxQueuedBytes) : shared_(std::make_shared<Shared>()) {
   shared_->fd = fd;
   shared_->maxQueuedBytes = maxQueuedBytes;
   std::thread([shared = shared_] { shared->Run(); }).detach();

@@ -116,7 +116,8 @@ bool WriteSettingsFile(QIODevice& device, const QSettings::SettingsMap& map) {
     out += '[' + section + "]\n";
     for (const auto& [key, value] : entries) out += key + '=' + value + '\n';
   }
-  if (device.write(out.data(), static_cast<qint64>(out.size())) != static_cast<qint64>(out.size())) {
+  if (device.write(out.data(), static_cast<qint64>(out.size())) !=
+      static_cast<qint64>(out.size())) {
     return false;
   }
   // The write above only filled a buffer; a full disk shows when it is

@@ -79,8 +79,9 @@ std::optional<std::string> IniSettingsStore::Reload() {
       }
       break;
   }
-  if (problem) return "The settings file " + localPath_ + " was not read again (" + *problem +
-                      "); the settings in force are kept.";
+  if (problem)
+    return "The settings file " + localPath_ + " was not read again (" + *problem +
+           "); the settings in force are kept.";
   document_ = std::move(document);
   return std::nullopt;
 }

@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string_view>
-#include <chrono>
 #include <thread>
 #include <utility>
 
@@ -23,7 +23,9 @@ namespace {
 constexpr long long kSettleNs = 50'000'000;
 constexpr int kReadAttempts = 20;
 
-long long Ns(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
+long long Ns(const timespec& t) {
+  return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
+}
 
 bool SameVersion(const struct stat& a, const struct stat& b) {
   return a.st_ino == b.st_ino && a.st_size == b.st_size && Ns(a.st_mtim) == Ns(b.st_mtim) &&
@@ -83,7 +85,8 @@ FileSnapshot ReadFileSnapshot(const std::string& path, bool settle) {
       return {FileSnapshot::Status::Unreadable, {}, Reason(errno)};
     }
     struct stat before {};
-    if (::fstat(fd.get(), &before) != 0) return {FileSnapshot::Status::Unreadable, {}, Reason(errno)};
+    if (::fstat(fd.get(), &before) != 0)
+      return {FileSnapshot::Status::Unreadable, {}, Reason(errno)};
     if (!S_ISREG(before.st_mode)) {
       return {FileSnapshot::Status::Unreadable, {}, "not a regular file"};
     }
@@ -98,7 +101,8 @@ FileSnapshot ReadFileSnapshot(const std::string& path, bool settle) {
       text.append(buffer, static_cast<std::size_t>(n));
     }
     struct stat after {};
-    if (::fstat(fd.get(), &after) != 0) return {FileSnapshot::Status::Unreadable, {}, Reason(errno)};
+    if (::fstat(fd.get(), &after) != 0)
+      return {FileSnapshot::Status::Unreadable, {}, Reason(errno)};
     // The name may already point at a newer file (an editor that renames).
     struct stat named {};
     const bool renamed = ::stat(path.c_str(), &named) != 0 || named.st_ino != after.st_ino;
@@ -109,7 +113,8 @@ FileSnapshot ReadFileSnapshot(const std::string& path, bool settle) {
       snapshot = {FileSnapshot::Status::Read, std::move(text), {}};
       return snapshot;
     }
-    std::this_thread::sleep_for(std::chrono::nanoseconds(age >= 0 && age < kSettleNs ? kSettleNs - age : kSettleNs / 5));
+    std::this_thread::sleep_for(
+        std::chrono::nanoseconds(age >= 0 && age < kSettleNs ? kSettleNs - age : kSettleNs / 5));
   }
   return {FileSnapshot::Status::Unreadable, {}, "it kept changing while it was read"};
 }
@@ -137,14 +142,16 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
   if (exists) {
     // Run as root on a user's file, the file stays the user's; otherwise we
     // are its owner already, or may not give it away (and keep ourselves).
-    if (::fchown(fd.get(), existing.st_uid, existing.st_gid) != 0 && errno != EPERM) return fail(errno);
+    if (::fchown(fd.get(), existing.st_uid, existing.st_gid) != 0 && errno != EPERM)
+      return fail(errno);
     if (::fchmod(fd.get(), existing.st_mode & 07777) != 0) return fail(errno);
   }
   if (::fsync(fd.get()) != 0) return fail(errno);
   if (::close(fd.release()) != 0) return fail(errno);
   if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
   // The rename itself reaches the disk with the folder.
-  if (Fd folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); folder.get() >= 0) {
+  if (Fd folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      folder.get() >= 0) {
     ::fsync(folder.get());
   }
   return true;

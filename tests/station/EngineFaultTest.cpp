@@ -127,8 +127,8 @@ TEST_F(EngineFaultTest, TheEngineLinkKeepsTheConnectionAliveWhenIdle) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return station->core().ports().size() == 1; }, kWaitMs));
   int on = 0;
   socklen_t length = sizeof on;
-  ASSERT_EQ(::getsockopt(static_cast<int>(Engine(*station)->socket().socketDescriptor()), SOL_SOCKET,
-                         SO_KEEPALIVE, &on, &length),
+  ASSERT_EQ(::getsockopt(static_cast<int>(Engine(*station)->socket().socketDescriptor()),
+                         SOL_SOCKET, SO_KEEPALIVE, &on, &length),
             0);
   EXPECT_EQ(on, 1);
 }

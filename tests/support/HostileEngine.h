@@ -37,9 +37,9 @@ class HostileEngine {
  public:
   struct Behaviour {
     bool answerPortList = true;
-    bool reads = true;          // false: never reads a byte of what it is sent
-    int chatterMs = 0;          // > 0: a heard-text unit this often, until stopped
-    int chatterForMs = 8000;    // the chatter ends by itself after this long
+    bool reads = true;        // false: never reads a byte of what it is sent
+    int chatterMs = 0;        // > 0: a heard-text unit this often, until stopped
+    int chatterForMs = 8000;  // the chatter ends by itself after this long
   };
 
   explicit HostileEngine(Behaviour behaviour) : behaviour_(behaviour) {
@@ -117,12 +117,13 @@ class HostileEngine {
       }
       received.insert(received.end(), buffer, buffer + n);
       while (received.size() >= kUnitHeaderSize) {
-        const UnitHeader header =
-            DecodeUnitHeader(std::span<const std::uint8_t, kUnitHeaderSize>(received.data(), kUnitHeaderSize));
+        const UnitHeader header = DecodeUnitHeader(
+            std::span<const std::uint8_t, kUnitHeaderSize>(received.data(), kUnitHeaderSize));
         if (received.size() < kUnitHeaderSize + header.dataLength) break;
         if (header.kind == 'G') ++portListRequests_;
-        received.erase(received.begin(),
-                       received.begin() + static_cast<std::ptrdiff_t>(kUnitHeaderSize + header.dataLength));
+        received.erase(
+            received.begin(),
+            received.begin() + static_cast<std::ptrdiff_t>(kUnitHeaderSize + header.dataLength));
       }
     }
   }
