@@ -47,11 +47,11 @@ int RunDesktop(const QString& settingsPath) {
   store.SetWriteFailureHandler([&frame, &writeFailureShown](const std::string& text) {
     if (writeFailureShown) return;
     writeFailureShown = true;
-    QTimer::singleShot(0, &frame, [&frame, &writeFailureShown,
-                                   message = QString::fromLocal8Bit(text.c_str())] {
-      QMessageBox::warning(&frame, DesktopApp::Title(), message);
-      writeFailureShown = false;
-    });
+    QTimer::singleShot(
+        0, &frame, [&frame, &writeFailureShown, message = QString::fromLocal8Bit(text.c_str())] {
+          QMessageBox::warning(&frame, DesktopApp::Title(), message);
+          writeFailureShown = false;
+        });
   });
   // The retry box of an engine that is not running comes before the window.
   frame.StartAndShow();

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "base/Clock.h"
+#include "base/ServerSender.h"
 #include "base/SettingsStore.h"
 #include "gateway/ServerLine.h"
-#include "base/ServerSender.h"
 
 namespace kelvarin {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/MemorySettingsStore.h"
 #include "gateway/AprsServerLink.h"
+#include "settings/MemorySettingsStore.h"
 #include "support/Recorders.h"
 
 namespace kelvarin {
@@ -167,7 +167,7 @@ TEST_F(APRSServerClientTest, LinesTheServerWouldRefuseAreNeverSent) {
   const Case cases[] = {
       {"N0CALL>APRS,TCPIP*:first\r", true},
       {head + std::string(2920, 'x') + "\r", false},  // too_long
-      {longest, true},                                 // 510 before the line end
+      {longest, true},                                // 510 before the line end
       {head + std::string(511 - head.size(), 'x') + "\r", false},
       {"N0CALL>,TCPIP*:no destination\r", false},  // bad_line
       {"N0CALL>:no destination\r", false},

@@ -3,13 +3,11 @@
 // settings file is deleted, replaced by a folder or overwritten with garbage
 // before a SIGHUP asks the program to read its settings again.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
-
-#include <csignal>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,11 +16,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <functional>
 
 #include "integration/HeadlessProgram.h"
-#include "support/HostileEngine.h"
 #include "sim/SimEngine.h"
+#include "support/HostileEngine.h"
 #include "support/TestApp.h"
 
 namespace kelvarin {
@@ -209,9 +208,9 @@ TEST(FaultProgramTest, ASettingsFileThatCannotBeReadStopsTheProgram) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QTemporaryDir dir;
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                      QFileDevice::ExeOwner | QFileDevice::ExeOther |
-                                                      QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(
+        dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                        QFileDevice::ExeOther | QFileDevice::ReadOther));
     const QString path = dir.filePath(QStringLiteral("kelvarin.conf"));
     c.make(path);
     QProcess kelvarin;

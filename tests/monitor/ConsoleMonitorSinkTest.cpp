@@ -79,7 +79,8 @@ TEST_F(ConsoleMonitorSinkTest, ColoursLikeThePanesAndDefusesControlCharacters) {
 // air must not retitle or clear the reader's terminal there either, while
 // Latin-1 and UTF-8 letters pass as they are.
 TEST_F(ConsoleMonitorSinkTest, ControlBytesFromTheAirAreDefusedInAPlainFileToo) {
-  ConsoleMonitorSink sink(file_.get(), [](int) { return std::string("Port\x1b[2J 1"); }, settings_);
+  ConsoleMonitorSink sink(
+      file_.get(), [](int) { return std::string("Port\x1b[2J 1"); }, settings_);
   sink.ShowMonitorText(kMonitorAll, MonitorPane::Upper,
                        " 1:Fm K1ABC To APRS <UI>\r\x1b]0;owned\x07 tab\there \x7f caf\xC3\xA9\r",
                        'U');
@@ -102,9 +103,9 @@ TEST_F(ConsoleMonitorSinkTest, AnUnreadPipeNeverStopsTheCaller) {
   {
     ConsoleMonitorSink sink(pipeOut, TabName, settings_, ConsoleMonitorSink::Colours::Never);
     for (int i = 0; i < kBlocks; ++i) {
-      sink.ShowMonitorText(kMonitorAll, MonitorPane::Upper,
-                           " 1:Fm K1ABC To APRS <UI>\r" + std::string(40, 'x') + std::to_string(i) + "\r",
-                           'U');
+      sink.ShowMonitorText(
+          kMonitorAll, MonitorPane::Upper,
+          " 1:Fm K1ABC To APRS <UI>\r" + std::string(40, 'x') + std::to_string(i) + "\r", 'U');
     }
     EXPECT_GT(sink.droppedBlocks(), 0u);
     EXPECT_LT(sink.droppedBlocks(), static_cast<std::uint64_t>(kBlocks));
@@ -123,7 +124,8 @@ TEST_F(ConsoleMonitorSinkTest, AnUnreadPipeNeverStopsTheCaller) {
         ::usleep(1000);
       }
     }
-    const std::string first = "[All heard]  1:Fm K1ABC To APRS <UI>\n  " + std::string(40, 'x') + "0\n";
+    const std::string first =
+        "[All heard]  1:Fm K1ABC To APRS <UI>\n  " + std::string(40, 'x') + "0\n";
     EXPECT_EQ(text.substr(0, first.size()), first);
     EXPECT_EQ(text.back(), '\n');
     int previous = -1;

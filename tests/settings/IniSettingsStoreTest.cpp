@@ -6,19 +6,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <csignal>
-#include <thread>
-
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QSize>
 #include <QTemporaryDir>
+#include <atomic>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "settings/IniSettingsFormat.h"
@@ -338,7 +337,8 @@ TEST_F(IniSettingsStoreTest, TwoProcessesWritingTheSameFileLoseNothing) {
 // file cut short anywhere loses it.
 std::string FullSettings(std::string_view call) {
   std::string text = "[SETTINGS]\n";
-  for (int i = 0; i < 100; ++i) text += "BTEXT" + std::to_string(i) + "=beacon text " + std::to_string(i) + " of a station\n";
+  for (int i = 0; i < 100; ++i)
+    text += "BTEXT" + std::to_string(i) + "=beacon text " + std::to_string(i) + " of a station\n";
   text += "MYCALL0=" + std::string(call) + "\n";
   return text;
 }
