@@ -5,8 +5,11 @@
 #include <string_view>
 
 #include "digi/CrossPort.h"
+#include "digi/DigiOptions.h"
 #include "digi/DupeTable.h"
 #include "digi/PathOps.h"
+#include "digi/Preempt.h"
+#include "digi/RateLimiter.h"
 #include "digi/SendDigipeated.h"
 #include "packet/CallCheck.h"
 #include "packet/FrameRecord.h"
@@ -28,6 +31,7 @@ struct Walk {
   FrameRecord& frame;
   int d;
   std::string via;
+  DigiDrop drop = DigiDrop::None;
 };
 
 // The decimal number at the start of `text`, 0 when it starts with no digit.
@@ -44,6 +48,33 @@ int LeadingNumber(std::string_view text) {
 int ViaSsid(std::string_view via) {
   const std::size_t dash = via.find('-');
   return dash == std::string_view::npos ? 0 : LeadingNumber(via.substr(dash + 1));
+}
+
+// The station call or one of its aliases, compared exactly. An alias that
+// is no call the station may use on the air (NOCALL, say) is none of ours.
+bool IsOwnVia(const PortRecord& port, std::string_view via) {
+  return via == port.myCall ||
+         (std::find(port.aliases.begin(), port.aliases.end(), via) != port.aliases.end() &&
+          IsTransmitCall(via));
+}
+
+// The vias a direct-only port keeps to stations it hears directly: its own
+// names, and WIDE1-1, the fill-in hop of a mobile's path.
+bool AsksForDirectHearing(const PortRecord& port, std::string_view via) {
+  return via == "WIDE1-1" || IsOwnVia(port, via);
+}
+
+bool HeardDirectly(const FrameRecord& frame) {
+  return std::none_of(frame.path.begin(), frame.path.end(),
+                      [](const PathElement& via) { return via.repeated; });
+}
+
+// Every rule asks here once it has taken a frame and before it sends
+// anything: a frame over the port's rate limits goes nowhere.
+bool Admit(Walk& walk) {
+  if (TakeRateToken(walk.port.rateLimiter, walk.port.options, walk.frame.source)) return true;
+  walk.drop = DigiDrop::RateLimited;
+  return false;
 }
 
 void SendHere(const Walk& walk) {
@@ -87,6 +118,7 @@ constexpr GenericRule kGenericRules[] = {
 bool GenericRules(Walk& walk) {
   for (const GenericRule& rule : kGenericRules) {
     if (!(walk.port.*rule.on) || walk.via != rule.name) continue;
+    if (!Admit(walk)) return true;
     if (walk.port.*rule.substitute) {
       SubstituteVia(walk.frame, walk.d, walk.port.myCall);
     } else {
@@ -103,12 +135,8 @@ bool GenericRules(Walk& walk) {
 // frame to other ports too, as they do for the rule names. An alias that is
 // no call the station may use on the air (NOCALL, say) is not repeated under.
 bool AliasRule(Walk& walk) {
-  const auto& aliases = walk.port.aliases;
-  if (walk.via != walk.port.myCall &&
-      (std::find(aliases.begin(), aliases.end(), walk.via) == aliases.end() ||
-       !IsTransmitCall(walk.via))) {
-    return false;
-  }
+  if (!IsOwnVia(walk.port, walk.via)) return false;
+  if (!Admit(walk)) return true;
   SubstituteVia(walk.frame, walk.d, walk.port.myCall);
   SendHere(walk);
   SendCrossPort(walk.context, walk.port, walk.frame, walk.via);
@@ -118,6 +146,8 @@ bool AliasRule(Walk& walk) {
 bool TraceNRule(Walk& walk) {
   if (!walk.port.traceN || !walk.via.starts_with("TRACE")) return false;
   const int remaining = ViaSsid(walk.via);
+  const bool usedUp = remaining == 0 && LeadingNumber(std::string_view(walk.via).substr(5)) < 1;
+  if (!usedUp && !Admit(walk)) return true;
   if (remaining > 0) {
     const int e = InsertOwnCall(walk);
     // Unlike WIDEn-N, a used-up TRACEn-N via is not marked repeated here.
@@ -141,6 +171,7 @@ bool WideNRule(Walk& walk) {
   if (!walk.port.wideN || !walk.via.starts_with("WIDE")) return false;
   const int remaining = ViaSsid(walk.via);
   if (remaining == 0) return false;
+  if (!Admit(walk)) return true;
   // The via holds a "-", so it has a character after WIDE.
   const int n = std::max(HopDigit(walk.via, "WIDE"), 0);
   if (n > walk.port.wideNLimit || remaining > walk.port.wideNLimit) {
@@ -162,42 +193,93 @@ bool CrossPortViaRule(Walk& walk) {
                    [&](const CrossPortEntry& entry) { return entry.call == walk.via; })) {
     return false;
   }
+  if (!Admit(walk)) return true;
   SubstituteVia(walk.frame, walk.d, walk.port.myCall);
   SendCrossPort(walk.context, walk.port, walk.frame, walk.via);
   return true;
 }
 
+// A via further on that names this station, while the first unused one does
+// not: the frame is taken at once, and the vias before ours are dealt with
+// as the port's preempt mode says. Tried before every other rule, since the
+// sender named this station and it heard the frame first.
+bool PreemptRule(Walk& walk) {
+  if (walk.port.options.preempt == PreemptMode::Off || IsOwnVia(walk.port, walk.via)) return false;
+  const auto& path = walk.frame.path;
+  const auto ours = std::find_if(
+      path.begin() + walk.d + 1, path.end(),
+      [&](const PathElement& via) { return !via.repeated && IsOwnVia(walk.port, via.call); });
+  if (ours == path.end()) return false;
+  const std::string name = ours->call;
+  if (walk.port.options.directOnly && !HeardDirectly(walk.frame)) {
+    walk.drop = DigiDrop::NotDirect;
+    return true;
+  }
+  if (!Admit(walk)) return true;
+  PreemptPath(walk.frame, walk.d, static_cast<int>(ours - path.begin()), walk.port.options.preempt,
+              walk.port.myCall);
+  SendHere(walk);
+  SendCrossPort(walk.context, walk.port, walk.frame, name);
+  return true;
+}
+
 // In the order they are tried; the first that takes the frame ends the walk.
 using Rule = bool (*)(Walk&);
-constexpr Rule kRules[] = {GenericRules, AliasRule, TraceNRule, WideNRule, CrossPortViaRule};
+constexpr Rule kRules[] = {PreemptRule, GenericRules, AliasRule,
+                           TraceNRule,  WideNRule,    CrossPortViaRule};
+
+Walk StartWalk(const DigiContext& context, PortRecord& port, FrameRecord& frame,
+               std::vector<PathElement>::const_iterator first) {
+  return Walk{context, port, frame, static_cast<int>(first - frame.path.cbegin()), first->call};
+}
+
+// A port that keeps its rules to APRS frames repeats anything else only for
+// its own names at the first unused via, and never traps it: connected-mode
+// and other traffic keeps the path its sender gave it.
+DigiDrop NonAprsFrame(const DigiContext& context, PortRecord& port, FrameRecord& frame) {
+  const auto first = std::find_if(frame.path.cbegin(), frame.path.cend(),
+                                  [](const PathElement& via) { return !via.repeated; });
+  if (first == frame.path.cend()) return DigiDrop::None;
+  if (!IsOwnVia(port, first->call)) return DigiDrop::NotAprs;
+  if (port.options.directOnly && !HeardDirectly(frame)) return DigiDrop::NotDirect;
+  Walk walk = StartWalk(context, port, frame, first);
+  AliasRule(walk);
+  return walk.drop;
+}
 
 }  // namespace
 
-void DigipeatFrame(const DigiContext& context, PortRecord& port,
-                   std::span<const std::uint8_t> raw) {
+DigiDrop DigipeatFrame(const DigiContext& context, PortRecord& port,
+                       std::span<const std::uint8_t> raw) {
   if (port.rf2iMode == kRf2iEverything && context.gate != nullptr) {
     context.gate->GateRfFrame(raw, port.portIndex);
   }
-  if (!port.enabled) return;
+  if (!port.enabled) return DigiDrop::None;
 
   FrameRecord frame;
-  if (!DecodeFrame(frame, raw)) return;
-  if (frame.path.empty() || frame.source == port.myCall) return;
-  if (IsDuplicate(port, frame.contentCrc)) return;
+  if (!DecodeFrame(frame, raw)) return DigiDrop::None;
+  if (frame.path.empty() || frame.source == port.myCall) return DigiDrop::None;
+  if (IsDuplicate(port, frame.contentCrc)) return DigiDrop::None;
+  if (port.options.uiOnly && !IsAprsFrame(frame)) return NonAprsFrame(context, port, frame);
 
   if (PathHopCount(frame) > port.maxHops) {
+    if (!TakeRateToken(port.rateLimiter, port.options, frame.source)) return DigiDrop::RateLimited;
     TrapHopLimit(context, port, frame);
-    return;
+    return DigiDrop::None;
   }
 
-  const auto first = std::find_if(frame.path.begin(), frame.path.end(),
+  const auto first = std::find_if(frame.path.cbegin(), frame.path.cend(),
                                   [](const PathElement& via) { return !via.repeated; });
-  if (first == frame.path.end()) return;
+  if (first == frame.path.cend()) return DigiDrop::None;
 
-  Walk walk{context, port, frame, static_cast<int>(first - frame.path.begin()), first->call};
-  for (Rule rule : kRules) {
-    if (rule(walk)) return;
+  Walk walk = StartWalk(context, port, frame, first);
+  if (port.options.directOnly && AsksForDirectHearing(port, walk.via) && !HeardDirectly(frame)) {
+    return DigiDrop::NotDirect;
   }
+  for (Rule rule : kRules) {
+    if (rule(walk)) break;
+  }
+  return walk.drop;
 }
 
 }  // namespace kelvarin

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "digi/DigiContext.h"
+#include "digi/DigiOptions.h"
 
 namespace kelvarin {
 
@@ -11,7 +12,10 @@ namespace kelvarin {
 // port gates everything, then, when the port digipeats, decodes it, drops
 // frames without a path, from the station itself, already seen or whose
 // path is fully repeated, traps paths over the hop limit, and repeats the
-// frame by the first rule that takes its first unrepeated via.
-void DigipeatFrame(const DigiContext& context, PortRecord& port, std::span<const std::uint8_t> raw);
+// frame by the first rule that takes its first unrepeated via. The port's
+// options may stop a frame the rules would have taken; the result says which
+// one did, None for every other way out.
+DigiDrop DigipeatFrame(const DigiContext& context, PortRecord& port,
+                       std::span<const std::uint8_t> raw);
 
 }  // namespace kelvarin

@@ -93,6 +93,19 @@ bool InsertVia(FrameRecord& frame, int d, std::string_view call) {
   return true;
 }
 
+bool RemoveVia(FrameRecord& frame, int d) {
+  if (!IsVia(frame, d)) return false;
+  const bool last = (frame.raw[SsidByte(d)] & kEndBit) != 0;
+  const int to = ViaOffset(d);
+  const int from = ViaOffset(d + 1);
+  std::memmove(&frame.raw[to], &frame.raw[from], static_cast<std::size_t>(frame.rawLength - from));
+  frame.rawLength -= from - to;
+  frame.path.erase(frame.path.begin() + d);
+  // The source's SSID byte (14) ends the address field when no via is left.
+  if (last) frame.raw[d > 0 ? SsidByte(d - 1) : 14] |= kEndBit;
+  return true;
+}
+
 bool SetViaCount(FrameRecord& frame, int count, std::string_view filler) {
   if (!HasVias(frame) || count < 1) return false;
   while (static_cast<int>(frame.path.size()) < count) {

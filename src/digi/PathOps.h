@@ -31,6 +31,10 @@ bool InsertVia(FrameRecord& frame, int d, std::string_view call);
 // another address below the frame capacity.
 bool CanInsertVia(const FrameRecord& frame);
 
+// Takes via d out of the path; the frame shrinks by 7. When d was the last
+// via, the address before it becomes the last.
+bool RemoveVia(FrameRecord& frame, int d);
+
 // Makes the path exactly `count` vias long: `filler` is inserted in front
 // while it is shorter, vias from `count` on are cut off while it is longer.
 bool SetViaCount(FrameRecord& frame, int count, std::string_view filler);

@@ -76,6 +76,7 @@ void LoadDigiSettings(PortRecord& port, const SettingsStore& store) {
   for (const FlagKey& flag : kRuleFlags) port.*flag.field = flag.key(n).Read(store);
   port.wideNLimit = keys::kWideNLimit(n).Read(store);
   port.wideNAsTraceN = keys::kWideNAsTraceN(n).Read(store);
+  port.options = LoadDigiOptions(store, n);
 }
 
 void LoadCrossPortSettings(PortRecord& port, const SettingsStore& store) {

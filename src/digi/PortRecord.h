@@ -9,6 +9,8 @@
 #include "beacon/PositionRecord.h"
 #include "digi/ChecksumSet.h"
 #include "settings/SettingsLimits.h"
+#include "digi/DigiOptions.h"
+#include "digi/RateLimiter.h"
 
 namespace kelvarin {
 
@@ -59,6 +61,9 @@ struct PortRecord {
   std::vector<CrossPortEntry> crossPaths;
   int crossPortCount = 0;
   int rf2iMode = kRf2iNothing;
+  DigiOptions options;
+  // State of the rate limits: like the duplicate table, it survives a Load.
+  RateLimiter rateLimiter;
 };
 
 // A record for engine port `portIndex` with its defaults, loaded from `store`.

@@ -2,11 +2,13 @@
 
 #include "beacon/BeaconTick.h"
 #include "digi/DupeTable.h"
+#include "digi/RateLimiter.h"
 
 namespace kelvarin {
 
 void PortSecondTick(PortRecord& port, const SettingsStore& store, EngineSender* sender) {
   AgeDuplicates(port);
+  RefillRateTokens(port.rateLimiter, port.options);
   TickPortBeacons(port.beacon, port.position, store, sender);
 }
 

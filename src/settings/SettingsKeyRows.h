@@ -97,6 +97,21 @@ inline constexpr SettingsKeyRow kSettingsKeyRows[] = {
      "largest n and N accepted in a WIDEn-N via on port n", V::Any, kNonNegative},
     {"WIDENASTRACEN%n", kDigi, K::Bool, "0", 0, 0, false,
      "WIDEn-N is handled the TRACEn-N way on port n (the station's call is inserted)"},
+    {"DIRECTONLY%n", kDigi, K::Bool, "0", 0, 0, false,
+     "port n repeats its call, its aliases and WIDE1-1 only for frames heard directly from "
+     "their source (no via used yet)"},
+    {"PREEMPT%n", kDigi, K::Int, "0", 0, 0, false,
+     "a later via naming port n's call or an alias is taken at once: 0 off, 1 drop every via "
+     "before it, 2 mark the unused ones used, 3 trace (remove the unused ones, keep the used)",
+     V::Any, {kPreemptOff, kPreemptTrace}},
+    {"RATELIMIT%n", kDigi, K::Int, "0", 0, 0, false,
+     "most frames port n digipeats in a minute; 0 no limit", V::Any, {0, kMaxRateLimit}},
+    {"SRCRATELIMIT%n", kDigi, K::Int, "0", 0, 0, false,
+     "most frames of one source call port n digipeats in a minute; 0 no limit", V::Any,
+     {0, kMaxRateLimit}},
+    {"UIONLY%n", kDigi, K::Bool, "0", 0, 0, false,
+     "port n applies RELAY, WIDE, TRACE, WIDEn-N, TRACEn-N and cross-port vias only to APRS "
+     "frames (UI, PID F0); others only for its call or an alias"},
 
     {"XPATHS_COUNT%n",
      kCross,

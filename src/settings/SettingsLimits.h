@@ -28,6 +28,14 @@ inline constexpr int kMaxAliases = 1000;
 inline constexpr int kMaxCrossPortEntries = 1000;
 inline constexpr int kMaxI2rfFilterEntries = 1000;
 
+// Preempt modes of a port (PREEMPTn): off, drop, mark, trace.
+inline constexpr int kPreemptOff = 0;
+inline constexpr int kPreemptTrace = 3;
+// The largest rate limit a port takes (RATELIMITn, SRCRATELIMITn, frames a
+// minute): far beyond what a 1200 baud channel carries, and small enough
+// that the token arithmetic cannot overflow.
+inline constexpr int kMaxRateLimit = 100000;
+
 // RF to Internet modes of a port (RF2I-n): nothing, frames digipeated on the
 // port, every frame heard.
 inline constexpr int kRf2iNothing = 0;

@@ -66,5 +66,28 @@ TEST(PathOps, SetViaCountCutsAndMarksTheNewEnd) {
   EXPECT_EQ(frame.path[0].call, "A");
 }
 
+// Removing a via closes the gap; removing the last one moves the end mark
+// to the address before it, the source's when no via is left.
+TEST(PathOps, RemoveViaClosesTheGapAndMovesTheEnd) {
+  struct Case {
+    const char* before;
+    int d;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"N0CALL>APRS,A*,B,C:info", 1, "N0CALL>APRS,A*,C:info"},
+      {"N0CALL>APRS,A*,B,C:info", 2, "N0CALL>APRS,A*,B:info"},
+      {"N0CALL>APRS,A:info", 0, "N0CALL>APRS:info"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    FrameRecord frame = Decoded(test::RawFromTnc2(c.before));
+    ASSERT_TRUE(RemoveVia(frame, c.d));
+    EXPECT_EQ(RawOf(frame), test::RawFromTnc2(c.after));
+    EXPECT_EQ(frame.path.size(), Decoded(test::RawFromTnc2(c.after)).path.size());
+    EXPECT_FALSE(RemoveVia(frame, 5));
+  }
+}
+
 }  // namespace
 }  // namespace kelvarin
