@@ -13,6 +13,7 @@
 #include "desktop/properties/CrossDigiPage.h"
 #include "desktop/properties/InternetToRfPage.h"
 #include "desktop/properties/MonitorPage.h"
+#include "desktop/properties/DigiOptionsPage.h"
 #include "desktop/properties/DigiPage.h"
 #include "desktop/properties/RfToInternetPage.h"
 #include "desktop/properties/StationPage.h"
@@ -79,6 +80,7 @@ PropertySheet::PropertySheet(SettingsStore& store,
     AddPage(QStringLiteral("Port%1::Cross Digi").arg(shown),
             new CrossDigiPage(store, port, portDescriptions));
     AddPage(QStringLiteral("Port%1::Rf To Internet").arg(shown), new RfToInternetPage(store, port));
+    AddPage(QStringLiteral("Port%1::Digi Options").arg(shown), new DigiOptionsPage(store, port));
   }
 
   tree_->expandAll();

@@ -20,12 +20,14 @@ QStringList TreeLines(const QTreeWidget* tree) {
   return lines;
 }
 
-TEST_F(SheetTest, TreeHoldsTheGlobalPagesThenFivePagesPerPort) {
+TEST_F(SheetTest, TreeHoldsTheGlobalPagesThenSixPagesPerPort) {
   Open({"one", "two"});
   const QStringList expected = {
-      "Packet Engine", "Monitor",   "APRS Server", "  Internet To RF", "  RF To Internet", "Port1",
-      "  Digi",        "  Station", "  Beacon",    "  Cross Digi",     "  Rf To Internet", "Port2",
-      "  Digi",        "  Station", "  Beacon",    "  Cross Digi",     "  Rf To Internet"};
+      "Packet Engine",    "Monitor",      "APRS Server",      "  Internet To RF",
+      "  RF To Internet", "Port1",        "  Digi",           "  Station",
+      "  Beacon",         "  Cross Digi", "  Rf To Internet", "  Digi Options",
+      "Port2",            "  Digi",       "  Station",        "  Beacon",
+      "  Cross Digi",     "  Rf To Internet", "  Digi Options"};
   EXPECT_EQ(TreeLines(sheet_->Tree()), expected);
   EXPECT_EQ(sheet_->windowTitle(), QStringLiteral("Properties"));
 
