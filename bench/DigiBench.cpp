@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/EngineSender.h"
 #include "base/MonitorSink.h"
 #include "digi/DigiContext.h"
 #include "digi/Digipeater.h"
 #include "digi/DupeTable.h"
-#include "base/EngineSender.h"
 #include "packet/FrameRecord.h"
 
 namespace kelvarin {
@@ -78,6 +78,41 @@ void BM_DigipeatFrame(benchmark::State& state) {
   if (port.dupeTable.size() != kEntries) state.SkipWithError("the frame was not checked");
 }
 BENCHMARK(BM_DigipeatFrame)->Arg(0)->Arg(1000);
+
+// The same frame on a port with every option on: direct-only, preempt
+// (nothing to preempt: the path names no call of ours), both rate limits and
+// APRS rules for APRS frames only. The buckets are topped up after each pass
+// so that every pass is admitted, with the source already known.
+void BM_DigipeatFrameAllOptions(benchmark::State& state) {
+  const std::uint32_t kEntries = static_cast<std::uint32_t>(state.range(0));
+  NullSender sender;
+  NullMonitor monitor;
+  std::vector<PortRecord> ports(1);
+  PortRecord& port = ports[0];
+  port.myCall = "MYCALL";
+  port.aliases = {"CITYD"};
+  port.wideN = true;
+  port.options.directOnly = true;
+  port.options.preempt = PreemptMode::Trace;
+  port.options.rateLimit = 60;
+  port.options.sourceRateLimit = 10;
+  port.options.uiOnly = true;
+  for (std::uint32_t i = 0; i < kEntries; ++i) IsDuplicate(port, 0x9E3779B9u * (i + 1));
+  const DigiContext context{&sender, monitor, ports, nullptr};
+  const std::vector<std::uint8_t> raw = HeardFrame();
+  FrameRecord heard;
+  DecodeFrame(heard, raw);
+
+  for (auto _ : state) {
+    if (DigipeatFrame(context, port, raw) != DigiDrop::None) state.SkipWithError("not sent");
+    port.dupeTable.pop_back();
+    port.dupeIndex.erase(heard.contentCrc);
+    port.rateLimiter.portUsed = 0;
+    port.rateLimiter.sourceUsed.begin()->second = 0;
+  }
+  if (port.dupeTable.size() != kEntries) state.SkipWithError("the frame was not checked");
+}
+BENCHMARK(BM_DigipeatFrameAllOptions)->Arg(0)->Arg(1000);
 
 }  // namespace
 }  // namespace kelvarin

@@ -91,5 +91,36 @@ TEST(HeadlessProgramTest, DigipeatsAFrameHeardByARealDireWolf) {
   EXPECT_EQ(kelvarin.Terminate(&elapsed), 0);
 }
 
+// A direct-only fill-in port: WIDE1-1 from a station Dire Wolf hears
+// directly goes out again, WIDE1-1 from a frame that already passed another
+// digipeater does not. The second frame is heard first, so by the time the
+// first one is on the air the second would have been too.
+TEST(HeadlessProgramTest, DirectOnlyPortFillsInOnlyForStationsHeardDirectly) {
+  test::TestApp();
+  if (const QString missing = test::DireWolf::MissingTools(); !missing.isEmpty())
+    GTEST_SKIP() << missing.toStdString();
+  test::DireWolf direwolf;
+  ASSERT_TRUE(direwolf.Start({QStringLiteral("W1FAR>APRS,OTHER*,WIDE1-1:>through a digi"),
+                              QStringLiteral("W1NEAR>APRS,WIDE1-1,WIDE2-1:>heard directly")}))
+      << direwolf.error().toStdString();
+  QTemporaryDir dir;
+  HeadlessProgram kelvarin(test::WriteDigipeaterSettings(
+      dir, direwolf.agwPort(), QStringLiteral("WIDENASTRACEN0=1\nDIRECTONLY0=1\n")));
+  ASSERT_TRUE(direwolf.WaitForLog(QString::fromLatin1(test::DireWolf::kRawRequestSeen), 20000))
+      << direwolf.log().toStdString();
+  ASSERT_TRUE(direwolf.Feed()) << direwolf.error().toStdString();
+
+  // Dire Wolf shows a path with the star after the last used via.
+  EXPECT_TRUE(direwolf.WaitForLog(
+      QStringLiteral("W1NEAR>APRS,N0CALL-10,WIDE1*,WIDE2-1:>heard directly"), 20000))
+      << direwolf.log().toStdString();
+  EXPECT_TRUE(kelvarin.WaitForOutput(QStringLiteral("Fm W1NEAR To APRS Via N0CALL-10*")));
+  EXPECT_FALSE(direwolf.log().contains(QStringLiteral("[0L] W1FAR")))
+      << direwolf.log().toStdString();
+  EXPECT_FALSE(kelvarin.WaitForOutput(QStringLiteral("sent]  1:Fm W1FAR"), 500));
+  qint64 elapsed = 0;
+  EXPECT_EQ(kelvarin.Terminate(&elapsed), 0);
+}
+
 }  // namespace
 }  // namespace kelvarin
