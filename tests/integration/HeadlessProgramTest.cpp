@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -115,7 +116,8 @@ TEST(HeadlessProgramTest, DirectOnlyPortFillsInOnlyForStationsHeardDirectly) {
       QStringLiteral("W1NEAR>APRS,N0CALL-10,WIDE1*,WIDE2-1:>heard directly"), 20000))
       << direwolf.log().toStdString();
   EXPECT_TRUE(kelvarin.WaitForOutput(QStringLiteral("Fm W1NEAR To APRS Via N0CALL-10*")));
-  EXPECT_FALSE(direwolf.log().contains(QStringLiteral("[0L] W1FAR")))
+  // Dire Wolf tags what it transmits [0H] (a digipeated frame) or [0L].
+  EXPECT_FALSE(direwolf.log().contains(QRegularExpression(QStringLiteral("\\[0[HL]\\] W1FAR"))))
       << direwolf.log().toStdString();
   EXPECT_FALSE(kelvarin.WaitForOutput(QStringLiteral("sent]  1:Fm W1FAR"), 500));
   qint64 elapsed = 0;
