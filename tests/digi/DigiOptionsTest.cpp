@@ -15,6 +15,8 @@
 #include "digi/PortRecord.h"
 #include "digi/PortTick.h"
 #include "settings/MemorySettingsStore.h"
+#include "settings/SettingKey.h"
+#include "settings/SettingsKeys.h"
 
 namespace kelvarin::test {
 namespace {
@@ -358,6 +360,26 @@ TEST(DigiOptions, KeysLoadPerPortAndOddValuesReadAsTheNearestOne) {
   EXPECT_EQ(zero.options.preempt, PreemptMode::Off);
   EXPECT_EQ(zero.options.rateLimit, 0);
   EXPECT_EQ(zero.options.sourceRateLimit, kMaxRateLimit);
+}
+
+// `--set` and the pages refuse what the port could not use: the key table
+// gives the preempt modes and the rate limits their ranges.
+TEST(DigiOptions, KeyTableHoldsTheOptionsWithTheirRanges) {
+  struct Case {
+    const char* key;
+    int good;
+    int bad;
+  };
+  for (const Case& c : {Case{"PREEMPT2", 3, 4}, Case{"RATELIMIT0", kMaxRateLimit, -1},
+                        Case{"SRCRATELIMIT1", 0, kMaxRateLimit + 1}, Case{"DIRECTONLY0", 1, 1},
+                        Case{"UIONLY3", 0, 0}}) {
+    SCOPED_TRACE(c.key);
+    const auto match = FindSettingsKey(c.key);
+    ASSERT_TRUE(match.has_value());
+    EXPECT_EQ(match->row->defaultValue, std::optional<std::string_view>("0"));
+    EXPECT_FALSE(CheckSettingInt(*match->row, c.good));
+    if (c.bad != c.good) EXPECT_TRUE(CheckSettingInt(*match->row, c.bad));
+  }
 }
 
 // Rate limits, driven by the port's second tick.
