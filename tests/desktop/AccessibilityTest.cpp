@@ -138,7 +138,7 @@ TEST_F(AccessibilityTest, EveryPageOfThePropertySheetNamesEveryControl) {
     if (sheet.CurrentPage()) ++pages;
     EXPECT_EQ(Unnamed(&sheet), "") << title.toStdString();
   }
-  EXPECT_EQ(pages, 4 + 5 * static_cast<int>(ports.size()));
+  EXPECT_EQ(pages, 4 + 6 * static_cast<int>(ports.size()));
 
   // The tree's hidden column header is not "1".
   QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(sheet.Tree());
