@@ -72,8 +72,7 @@ void BM_DigipeatFrame(benchmark::State& state) {
     DigipeatFrame(context, port, raw);
     // Forget this frame again so that every pass is a first hearing against
     // the same 1000 entries.
-    port.dupeTable.pop_back();
-    port.dupeIndex.erase(heard.contentCrc);
+    port.dupeTable.Forget(heard.contentCrc);
   }
   if (port.dupeTable.size() != kEntries) state.SkipWithError("the frame was not checked");
 }
@@ -105,8 +104,7 @@ void BM_DigipeatFrameAllOptions(benchmark::State& state) {
 
   for (auto _ : state) {
     if (DigipeatFrame(context, port, raw) != DigiDrop::None) state.SkipWithError("not sent");
-    port.dupeTable.pop_back();
-    port.dupeIndex.erase(heard.contentCrc);
+    port.dupeTable.Forget(heard.contentCrc);
     port.rateLimiter.portUsed = 0;
     port.rateLimiter.sourceUsed.begin()->second = 0;
   }

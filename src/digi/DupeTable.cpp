@@ -28,13 +28,12 @@ std::string_view SecondLine(std::string_view text) {
 }  // namespace
 
 bool IsDuplicate(PortRecord& port, std::uint32_t crc) {
-  // One probe of the set both asks and enters.
-  if (!port.dupeIndex.insert(crc)) return true;
-  port.dupeTable.push_back({port.dupeTime, crc});
-  return false;
+  return !port.dupeTable.Remember(crc, port.dupeTime);
 }
 
-void RecordTransmitted(PortRecord& port, std::uint32_t crc) { IsDuplicate(port, crc); }
+void RecordTransmitted(PortRecord& port, std::uint32_t crc) {
+  port.dupeTable.Remember(crc, port.dupeTime);
+}
 
 void NoteOwnTransmission(std::span<PortRecord> ports, std::string_view text, int portIndex,
                          std::string_view callFrom, std::string_view callTo) {
@@ -50,19 +49,6 @@ void NoteOwnTransmission(std::span<PortRecord> ports, std::string_view text, int
   RecordTransmitted(ports[static_cast<std::size_t>(portIndex)], crc.Value());
 }
 
-void AgeDuplicates(PortRecord& port) {
-  // Every entry is aged before any is removed, so an entry that moves up
-  // into a removed one's place is not skipped in this tick.
-  // An entry already at 0 or below (a dupe time stored as 0 or negative) is
-  // only removed: counting it down could run past the smallest integer.
-  for (DupeEntry& entry : port.dupeTable) {
-    if (entry.remaining > 0) --entry.remaining;
-  }
-  std::erase_if(port.dupeTable, [&port](const DupeEntry& entry) {
-    if (entry.remaining > 0) return false;
-    port.dupeIndex.erase(entry.crc);
-    return true;
-  });
-}
+void AgeDuplicates(PortRecord& port) { port.dupeTable.Age(); }
 
 }  // namespace kelvarin

@@ -12,7 +12,7 @@ namespace kelvarin {
 // The monitor text of an own transmission is looked at up to this length.
 inline constexpr std::size_t kMaxOwnTransmissionText = 3500;
 
-// True when `crc` is in the port's table. Otherwise it is entered with the
+// True when `crc` is in the port's window. Otherwise it is remembered for the
 // port's dupeTime and false is returned. A hit does not renew the entry, so a
 // packet heard again and again gets through once its first entry is gone.
 bool IsDuplicate(PortRecord& port, std::uint32_t crc);

@@ -7,7 +7,7 @@
 
 #include "beacon/BeaconRecord.h"
 #include "beacon/PositionRecord.h"
-#include "digi/ChecksumSet.h"
+#include "digi/DupeWindow.h"
 #include "settings/SettingsLimits.h"
 #include "digi/DigiOptions.h"
 #include "digi/RateLimiter.h"
@@ -25,12 +25,6 @@ struct CrossPortEntry {
   std::vector<std::int32_t> ports;
 };
 
-// One checksum of the duplicate table and the seconds it still has to live.
-struct DupeEntry {
-  std::int32_t remaining = 0;
-  std::uint32_t crc = 0;
-};
-
 // Configuration and state of one radio port of the packet engine. Everything
 // but `dupeTable` comes from the settings store and is replaced by every
 // Load; the duplicate table lives as long as the record.
@@ -43,11 +37,7 @@ struct PortRecord {
   std::string myCall = "NOCALL";
   int dupeTime = 20;
   std::vector<std::string> aliases;
-  std::vector<DupeEntry> dupeTable;
-  // The checksums of dupeTable, each there once, kept in step with it by the
-  // duplicate-table functions: a busy port's table holds thousands of
-  // entries, and every heard frame asks whether its checksum is among them.
-  ChecksumSet dupeIndex;
+  DupeWindow dupeTable;
   bool relay = true;
   bool relaySub = true;
   bool wide = false;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "settings/MemorySettingsStore.h"
 #include "digi/DupeTable.h"
 #include "digi/PortTick.h"
 #include "packet/Crc32.h"
+#include "settings/MemorySettingsStore.h"
 
 namespace kelvarin {
 namespace {
@@ -119,6 +119,33 @@ TEST(DupeTable, OwnTransmissionsAreRecordedFromTheMonitorText) {
       EXPECT_TRUE(ports[1].dupeTable.empty());
     }
   }
+}
+
+// Checking does not remember; remembering twice keeps the first entry and
+// says so; forgetting takes the entry and its checksum together, so the
+// checksum can be remembered afresh.
+TEST(DupeWindow, CheckRememberAndForgetKeepEntriesAndChecksumsTogether) {
+  DupeWindow window;
+  EXPECT_FALSE(window.Contains(7));
+  EXPECT_TRUE(window.empty());
+
+  EXPECT_TRUE(window.Remember(7, 5));
+  EXPECT_TRUE(window.Remember(8, 5));
+  EXPECT_TRUE(window.Contains(7));
+  EXPECT_FALSE(window.Remember(7, 9));
+  ASSERT_EQ(window.size(), 2u);
+  EXPECT_EQ(window[0].remaining, 5);
+
+  window.Forget(7);
+  window.Forget(42);  // not there: nothing changes
+  EXPECT_FALSE(window.Contains(7));
+  ASSERT_EQ(window.size(), 1u);
+  EXPECT_EQ(window[0].crc, 8u);
+  EXPECT_TRUE(window.Remember(7, 1));
+  window.Age();
+  EXPECT_FALSE(window.Contains(7));
+  EXPECT_TRUE(window.Contains(8));
+  EXPECT_EQ(window.size(), 1u);
 }
 
 }  // namespace
