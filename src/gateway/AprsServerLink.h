@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "base/Clock.h"
+#include "base/ReconnectCountdown.h"
+#include "base/ServerSender.h"
 #include "base/SettingsStore.h"
 #include "gateway/APRSServerClient.h"
-#include "gateway/ReconnectCountdown.h"
-#include "base/ServerSender.h"
 
 namespace kelvarin {
 

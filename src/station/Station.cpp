@@ -55,7 +55,7 @@ void Station::ConnectEngine() {
 }
 
 void Station::StartEngineConnect() {
-  engineRetryCountdown_ = 0;
+  engineRetry_.Disarm();
   automaticAttempt_ = false;
   engine_ = std::make_unique<PESocket>(core_);
   connect(engine_.get(), &PESocket::connected, this, [this] {
@@ -83,7 +83,7 @@ void Station::DropEngine() {
 }
 
 void Station::DisconnectEngine() {
-  engineRetryCountdown_ = 0;
+  engineRetry_.Disarm();
   if (!engine_) return;
   engine_->Disconnect();
   DropEngine();
@@ -96,14 +96,14 @@ void Station::OnEngineConnectFailed(const QString& reason) {
   // start-up asked for.
   if (automaticAttempt_ && policy_ == ConnectFailurePolicy::AskUser) {
     automaticAttempt_ = false;
-    engineRetryCountdown_ = kEngineRetrySeconds;
+    engineRetry_.Arm();
     return;
   }
   automaticAttempt_ = false;
   if (policy_ == ConnectFailurePolicy::RetryQuietly) {
     std::fprintf(stderr, "%s (%s); retrying in %d seconds\n", kEngineFailedText,
-                 reason.toLocal8Bit().constData(), kEngineRetrySeconds);
-    engineRetryCountdown_ = kEngineRetrySeconds;
+                 reason.toLocal8Bit().constData(), engineRetry_.ticks());
+    engineRetry_.Arm();
   }
   emit engineConnectFailed();
 }
@@ -113,7 +113,7 @@ void Station::OnEngineLost(const QString& reason) {
   const std::string text = "Connection to the packet engine lost (" + reason.toStdString() +
                            "); reconnecting every 10 seconds.\r";
   monitor_.ShowMonitorText(kMonitorAll, MonitorPane::Upper, text, 'U');
-  engineRetryCountdown_ = kEngineRetrySeconds;
+  engineRetry_.Arm();
 }
 
 void Station::ConnectAprsServer() {
@@ -142,7 +142,7 @@ void Station::ReloadSettings() {
 void Station::Tick() {
   core_.Tick();
   aprs_.SecondTick();
-  if (engineRetryCountdown_ > 0 && --engineRetryCountdown_ == 0 && !engine_) {
+  if (engineRetry_.Tick() && !engine_) {
     StartEngineConnect();
     automaticAttempt_ = true;
     return;

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "base/ReconnectCountdown.h"
 #include "engine/PESocket.h"
 #include "gateway/AprsServerLink.h"
 #include "station/StationCore.h"
@@ -88,7 +89,8 @@ class Station : public QObject {
   std::unique_ptr<PESocket> engine_;
   AprsServerLink aprs_;
   QTimer timer_;
-  int engineRetryCountdown_ = 0;  // 0: no automatic reconnect pending
+  // Armed while an automatic reconnect is pending.
+  ReconnectCountdown engineRetry_{kEngineRetrySeconds, ReconnectCountdown::Repeat::No};
   // The running connect was started by the countdown, not by the user or
   // start-up: its failure is retried quietly again, never asked about.
   bool automaticAttempt_ = false;

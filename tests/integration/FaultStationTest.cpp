@@ -9,11 +9,11 @@
 #include <QTest>
 #include <string>
 
+#include "base/ReconnectCountdown.h"
 #include "settings/MemorySettingsStore.h"
-#include "station/Station.h"
-#include "gateway/ReconnectCountdown.h"
 #include "sim/AprsIsServer.h"
 #include "sim/SimEngine.h"
+#include "station/Station.h"
 #include "support/Recorders.h"
 #include "support/TestApp.h"
 
