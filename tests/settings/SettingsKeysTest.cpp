@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "settings/MemorySettingsStore.h"
-#include "monitor/MonitorSettings.h"
-#include "settings/SettingsKeys.h"
 #include "digi/PortRecord.h"
 #include "gateway/AprsLogin.h"
 #include "gateway/I2rfSettings.h"
+#include "monitor/MonitorSettings.h"
+#include "settings/Keys.h"
+#include "settings/MemorySettingsStore.h"
+#include "settings/SettingsKeys.h"
 
 namespace kelvarin {
 namespace {
@@ -205,6 +206,36 @@ TEST(SettingsKeysTest, LoadersReadTableKeysWithTheTableDefaults) {
 TEST(SettingsKeysTest, DisplayPatternShowsPlaceholdersInAngleBrackets) {
   EXPECT_EQ(DisplayPattern("ALIAS%n-%i"), "ALIAS<n>-<i>");
   EXPECT_EQ(DisplayPattern("TOCALL"), "TOCALL");
+}
+
+// A typed key forms its name with the numbers in the pattern's order, reads
+// the table's default for a missing key, cuts a longer stored text to the
+// table's limit, and holds a list count to the table's range.
+TEST(SettingsKeysTest, TypedKeysNameReadAndHoldToTheTable) {
+  EXPECT_EQ(keys::kAlias(1, 2).name(), "ALIAS1-2");
+  EXPECT_EQ(keys::kCrossCall(2, 0).name(), "XPATHS_CALL2-0");
+  EXPECT_EQ(keys::kUpperPaneSize(3).name(), "PANESIZE1-3");
+  EXPECT_EQ(keys::kRf2iMode(1).name(), "RF2I-1");
+  EXPECT_EQ(keys::kToCall().name(), "TOCALL");
+
+  MemorySettingsStore store;
+  EXPECT_EQ(keys::kMyCall(0).Read(store), "NOCALL");
+  EXPECT_EQ(keys::kMaxHops(0).Read(store), 3);
+  EXPECT_EQ(keys::kMaxHops(0).ReadOr(store, 14), 14);
+  EXPECT_TRUE(keys::kRelay(0).Read(store));
+
+  store.WriteProfileString(kSettingsSection, "MYCALL0", std::string(30, 'A'));
+  EXPECT_EQ(keys::kMyCall(0).Read(store), std::string(kMaxMyCallLength, 'A'));
+  store.WriteProfileInt(kSettingsSection, "ALIAS0", 5000);
+  EXPECT_EQ(keys::kAliasCount(0).ReadInRange(store), kMaxAliases);
+  store.WriteProfileInt(kSettingsSection, "ALIAS0", -3);
+  EXPECT_EQ(keys::kAliasCount(0).ReadInRange(store), 0);
+  EXPECT_EQ(keys::kAliasCount(0).Read(store), -3);
+
+  ASSERT_TRUE(keys::kMaxHops(0).Write(store, 4));
+  EXPECT_EQ(store.GetProfileInt(kSettingsSection, "MAXHOPS0", 0), 4);
+  EXPECT_FALSE(keys::kMyCall.Check("N0CALL-15").has_value());
+  EXPECT_TRUE(keys::kMyCall.Check("N0CALL-16").has_value());
 }
 
 }  // namespace
