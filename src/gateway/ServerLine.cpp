@@ -20,6 +20,7 @@ ServerLineResult ProcessServerLine(std::string_view line, const Clock& clock,
   record.portIndex = -1;
   record.source.assign(source);
   record.destination.assign(destination);
+  record.path.assign(header);
   record.info.assign(info);
 
   std::string& text = record.monitorText;

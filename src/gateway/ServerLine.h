@@ -23,6 +23,7 @@ struct ServerLineRecord {
   int portIndex = -1;       // always -1: the line came from no radio port
   std::string source;
   std::string destination;
+  std::string path;  // the header after the destination: "TCPIP*,qAC,T2TEST"
   std::string info;
 };
 

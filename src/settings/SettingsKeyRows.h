@@ -176,6 +176,16 @@ inline constexpr SettingsKeyRow kSettingsKeyRows[] = {
      V::Any,
      {0, kMaxPorts}},
     {"I2RF_RP_%n", kI2rf, K::Bool, "0", 0, 0, false, "gate Internet packets to RF on port n"},
+    {"IGATERULES", kI2rf, K::Bool, "0", 0, 0, false,
+     "follow the APRS-IS IGate rules in both directions (q construct and path kept, NOGATE, "
+     "RFONLY, TCPIP and query frames not gated, messages to RF only for stations heard on RF, "
+     "courtesy position, rate limit, verified login); 0 keeps the plain gateway"},
+    {"IGHEARDMIN", kI2rf, K::Int, "60", 0, 0, false,
+     "with IGATERULES: minutes a station counts as heard on RF for messages gated to it",
+     V::Any, {1, INT_MAX}},
+    {"IGTXLIMIT", kI2rf, K::Text, "6,20", 31, 0, false,
+     "with IGATERULES: frames gated to RF per port per minute and per 5 minutes (messages and "
+     "courtesy positions up to three times as many)"},
 
     {"APRSERVER", kServer, K::Text, "", 0, 0, false,
      "APRS-IS server: host name or address, optionally :port (23 when none)"},
@@ -188,6 +198,8 @@ inline constexpr SettingsKeyRow kSettingsKeyRows[] = {
     {"APRSRVRECONNECT", kServer, K::Bool, "0", 0, 0, false,
      "the \"Try to Reconnect\" box; stored and shown only (a lost server connection is always "
      "replaced)"},
+    {"IGFILTER", kServer, K::Text, "", 499, 0, false,
+     "with IGATERULES: APRS-IS server filter sent at login and as #filter when it changes"},
     {"MYCALL", kAprsIs, K::Text, "NOCALL", kMonitorOwnCallLimit, 0, false,
      "the station's own call for the APRS-IS login (see APRSRVLOGIN) and for the monitors' "
      "own-call colour; no page writes it",

@@ -1,0 +1,322 @@
+#include "gateway/IgateToRf.h"
+
+#include <algorithm>
+#include <charconv>
+#include <span>
+
+#include "engine/OutgoingUnits.h"
+#include "packet/CallCheck.h"
+
+namespace kelvarin {
+
+namespace {
+
+constexpr OutcomeName kNames[] = {
+    {"gated", "sent to RF"},
+    {"no_filter", "no callsign prefix to gate"},
+    {"not_in_filter", "source matches no callsign prefix"},
+    {"position_too_short", "position without its symbol"},
+    {"category_off", "station type not gated"},
+    {"no_port", "no port chosen for Internet packets"},
+    {"not_sent", "not handed to the engine"},
+    {"tcpxx", "TCPXX in the path"},
+    {"nogate", "NOGATE in the path"},
+    {"rfonly", "RFONLY in the path"},
+    {"qax", "qAX in the path"},
+    {"addressee_not_heard", "addressee not heard on RF"},
+    {"sender_on_rf", "sender heard on RF"},
+    {"addressee_on_is", "addressee heard on APRS-IS since"},
+    {"rate_limited", "port's rate limit reached"},
+    {"duplicate", "sent on the port within 60 s"},
+};
+static_assert(std::size(kNames) == kIgateTxReasonCount);
+
+constexpr std::int64_t kMsPerMinute = 60 * 1000;
+constexpr std::int64_t kRateWindowMs = 5 * kMsPerMinute;
+// The most courtesy entries kept; the expired ones go first when it is full.
+constexpr std::size_t kMaxCourtesy = 1000;
+
+struct PathRule {
+  std::string_view word;
+  IgateTxReason reason;
+};
+// Lines that must never reach RF, whoever they are from.
+constexpr PathRule kPathRules[] = {
+    {"TCPXX", IgateTxReason::TcpXx},
+    {"NOGATE", IgateTxReason::NoGate},
+    {"RFONLY", IgateTxReason::RfOnly},
+    {"qAX", IgateTxReason::Qax},
+};
+
+// Addressee prefixes of bulletins and group messages: meant for everybody,
+// so no one station's whereabouts decides them.
+constexpr std::string_view kGroupPrefixes[] = {"BLN", "NWS", "SKY", "CWA", "BOM"};
+
+constexpr std::size_t kAddresseeField = 9;
+
+IgateTxReason CheckPath(std::string_view path) {
+  while (!path.empty()) {
+    const std::size_t comma = path.find(',');
+    std::string_view element = path.substr(0, comma);
+    if (element.ends_with('*')) element.remove_suffix(1);
+    for (const PathRule& rule : kPathRules) {
+      if (element == rule.word) return rule.reason;
+    }
+    if (comma == std::string_view::npos) break;
+    path.remove_prefix(comma + 1);
+  }
+  return IgateTxReason::Gated;
+}
+
+bool PassesFilter(const std::vector<std::string>& filter, std::string_view source) {
+  return std::any_of(filter.begin(), filter.end(),
+                     [source](const std::string& prefix) { return source.starts_with(prefix); });
+}
+
+IgateTxReason ReasonOf(I2rfOutcome outcome) {
+  switch (outcome) {
+    case I2rfOutcome::NoFilter:
+      return IgateTxReason::NoFilter;
+    case I2rfOutcome::NotInFilter:
+      return IgateTxReason::NotInFilter;
+    case I2rfOutcome::PositionTooShort:
+      return IgateTxReason::PositionTooShort;
+    case I2rfOutcome::CategoryOff:
+      return IgateTxReason::CategoryOff;
+    case I2rfOutcome::Passed:
+      break;
+  }
+  return IgateTxReason::Gated;
+}
+
+// The plain gate's filter and category switches.
+I2rfOutcome FilterAndCategory(const I2rfSettings& settings, std::string_view source,
+                              std::string_view info) {
+  if (settings.filter.empty()) return I2rfOutcome::NoFilter;
+  if (!PassesFilter(settings.filter, source)) return I2rfOutcome::NotInFilter;
+  const I2rfClass cls = ClassifyI2rf(info);
+  if (cls == I2rfClass::PositionTooShort) return I2rfOutcome::PositionTooShort;
+  if (I2rfFlag(settings, cls) == 0) return I2rfOutcome::CategoryOff;
+  return I2rfOutcome::Passed;
+}
+
+bool Within(std::int64_t thenMs, std::int64_t nowMs, std::int64_t windowMs) {
+  return thenMs > 0 && nowMs - thenMs <= windowMs;
+}
+
+// The same third-party frame the plain gate sends.
+SendResult SendThirdParty(const I2rfTarget& target, int port, const IgateTxLine& line,
+                          std::string& frame) {
+  const std::string call = target.store.GetProfileString(
+      kSettingsSection, "MYCALL" + std::to_string(port), std::string(kPlaceholderCall));
+  frame.assign("}");
+  frame += line.source;
+  frame += '>';
+  frame += line.destination;
+  frame += ",TCPIP,";
+  frame += call;
+  frame += "*:";
+  frame += line.info;
+  return SendUnproto(*target.engine,
+                     std::span(reinterpret_cast<const std::uint8_t*>(frame.data()), frame.size()),
+                     call, kI2rfDestination, target.settings.viaPath, port);
+}
+
+}  // namespace
+
+const OutcomeName& DescribeIgateTxReason(IgateTxReason reason) {
+  return kNames[static_cast<std::size_t>(reason)];
+}
+
+IgateTxLimit ParseIgateTxLimit(std::string_view text) {
+  IgateTxLimit limit;
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return limit;
+  auto number = [](std::string_view part, int& value) {
+    while (part.starts_with(' ')) part.remove_prefix(1);
+    while (part.ends_with(' ')) part.remove_suffix(1);
+    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+    return ec == std::errc() && end == part.data() + part.size() && value > 0;
+  };
+  int perMinute = 0;
+  int perFive = 0;
+  if (!number(text.substr(0, comma), perMinute) || !number(text.substr(comma + 1), perFive)) {
+    return limit;
+  }
+  return {perMinute, perFive};
+}
+
+IgateRulesSettings LoadIgateRulesSettings(const SettingsStore& store) {
+  IgateRulesSettings rules;
+  rules.enabled = store.GetProfileInt(kSettingsSection, "IGATERULES", 0) != 0;
+  rules.heardMinutes = store.GetProfileInt(kSettingsSection, "IGHEARDMIN", 60);
+  if (rules.heardMinutes <= 0) rules.heardMinutes = 60;
+  rules.txLimit = ParseIgateTxLimit(store.GetProfileString(kSettingsSection, "IGTXLIMIT", "6,20"));
+  rules.serverFilter = store.GetProfileString(kSettingsSection, "IGFILTER", "");
+  return rules;
+}
+
+std::string_view MessageAddressee(std::string_view source, std::string_view info) {
+  if (info.size() < kAddresseeField + 2 || info[0] != ':' || info[kAddresseeField + 1] != ':') {
+    return {};
+  }
+  std::string_view addressee = info.substr(1, kAddresseeField);
+  while (addressee.ends_with(' ')) addressee.remove_suffix(1);
+  if (addressee.empty() || addressee == source) return {};
+  for (std::string_view prefix : kGroupPrefixes) {
+    if (addressee.starts_with(prefix)) return {};
+  }
+  return addressee;
+}
+
+bool IsPositionPacket(std::string_view info) {
+  return !info.empty() && std::string_view("!=/@`'").find(info.front()) != std::string_view::npos;
+}
+
+std::bitset<kMaxPorts> I2rfPorts(const SettingsStore& store, int portCount) {
+  std::bitset<kMaxPorts> ports;
+  for (int port = 0; port < std::min(portCount, kMaxPorts); ++port) {
+    const std::string index = std::to_string(port);
+    if (store.GetProfileInt(kSettingsSection, "I2RF_RP_" + index, 0) == 0) continue;
+    if (!IsTransmitCall(store.GetProfileString(kSettingsSection, "MYCALL" + index,
+                                               std::string(kPlaceholderCall)))) {
+      continue;
+    }
+    ports.set(static_cast<std::size_t>(port));
+  }
+  return ports;
+}
+
+IgateToRf::PortHistory& IgateToRf::History(int port) {
+  if (ports_.size() <= static_cast<std::size_t>(port)) {
+    ports_.resize(static_cast<std::size_t>(port) + 1);
+  }
+  return ports_[static_cast<std::size_t>(port)];
+}
+
+void IgateToRf::Forget(std::int64_t nowMs) {
+  for (PortHistory& history : ports_) {
+    while (!history.sends.empty() && nowMs - history.sends.front() >= kRateWindowMs) {
+      history.sends.pop_front();
+    }
+    while (!history.recent.empty() && nowMs - history.recent.front().ms >= kDuplicateMs) {
+      history.recent.pop_front();
+    }
+  }
+  if (courtesy_.size() >= kMaxCourtesy) {
+    std::erase_if(courtesy_, [nowMs](const auto& entry) {
+      return nowMs - entry.second.ms > kCourtesyMs;
+    });
+  }
+}
+
+IgateTxResult IgateToRf::Gate(const I2rfTarget& target, const IgateRulesSettings& rules,
+                              const HeardQuery& heard, const IgateTxLine& line,
+                              std::int64_t nowMs) {
+  IgateTxResult result;
+  result.reason = CheckPath(line.path);
+  if (result.reason != IgateTxReason::Gated) return result;
+  Forget(nowMs);
+
+  const std::bitset<kMaxPorts> enabled = I2rfPorts(target.store, target.portCount);
+  std::bitset<kMaxPorts> ports;
+  const std::string_view addressee = MessageAddressee(line.source, line.info);
+  const auto courtesy = courtesy_.find(std::string(line.source));
+  if (!addressee.empty()) {
+    result.kind = IgateTxKind::Message;
+    if (target.settings.msg == 0) {
+      result.reason = IgateTxReason::CategoryOff;
+      return result;
+    }
+    const std::int64_t heardMs = static_cast<std::int64_t>(rules.heardMinutes) * kMsPerMinute;
+    std::bitset<kMaxPorts> heardOn;
+    std::int64_t lastOnRf = 0;
+    bool senderOnRf = false;
+    for (int port = 0; port < std::min(target.portCount, kMaxPorts); ++port) {
+      const std::int64_t addresseeMs = heard.LastHeardOnRfMs(port, addressee);
+      lastOnRf = std::max(lastOnRf, addresseeMs);
+      if (Within(addresseeMs, nowMs, heardMs)) heardOn.set(static_cast<std::size_t>(port));
+      if (Within(heard.LastHeardOnRfMs(port, line.source), nowMs, kSenderOnRfMs)) {
+        senderOnRf = true;
+      }
+    }
+    if (heardOn.none()) {
+      result.reason = IgateTxReason::AddresseeNotHeard;
+      return result;
+    }
+    if (senderOnRf) {
+      result.reason = IgateTxReason::SenderOnRf;
+      return result;
+    }
+    if (heard.LastHeardFromIsMs(addressee) > lastOnRf) {
+      result.reason = IgateTxReason::AddresseeOnIs;
+      return result;
+    }
+    ports = heardOn & enabled;
+  } else if (courtesy != courtesy_.end() && IsPositionPacket(line.info) &&
+             nowMs - courtesy->second.ms <= kCourtesyMs) {
+    result.kind = IgateTxKind::CourtesyPosition;
+    ports = courtesy->second.ports & enabled;
+    courtesy_.erase(courtesy);
+  } else {
+    const I2rfOutcome outcome = FilterAndCategory(target.settings, line.source, line.info);
+    if (outcome != I2rfOutcome::Passed) {
+      result.reason = ReasonOf(outcome);
+      return result;
+    }
+    ports = enabled;
+  }
+  if (ports.none()) {
+    result.reason = IgateTxReason::NoPort;
+    return result;
+  }
+
+  // Messages and courtesy positions are what the gate is for: they may use
+  // three times the limit that other packets stop at.
+  const int factor = result.kind == IgateTxKind::Other ? 1 : kPriorityFactor;
+  const auto perMinute = static_cast<std::size_t>(rules.txLimit.perMinute * factor);
+  const auto perFive = static_cast<std::size_t>(rules.txLimit.perFiveMinutes * factor);
+  key_.assign(line.source);
+  key_ += '>';
+  key_ += line.destination;
+  key_ += ':';
+  key_ += line.info;
+
+  std::string frame;
+  IgateTxReason refusal = IgateTxReason::NotSent;
+  for (int port = 0; port < std::min(target.portCount, kMaxPorts); ++port) {
+    if (!ports.test(static_cast<std::size_t>(port))) continue;
+    PortHistory& history = History(port);
+    // A message sent again is its sender's retry and must get through.
+    if (result.kind != IgateTxKind::Message &&
+        std::any_of(history.recent.begin(), history.recent.end(),
+                    [this](const Sent& sent) { return sent.key == key_; })) {
+      refusal = IgateTxReason::Duplicate;
+      continue;
+    }
+    const auto lastMinute = static_cast<std::size_t>(
+        std::count_if(history.sends.begin(), history.sends.end(),
+                      [nowMs](std::int64_t ms) { return nowMs - ms < kMsPerMinute; }));
+    if (lastMinute >= perMinute || history.sends.size() >= perFive) {
+      refusal = IgateTxReason::RateLimited;
+      continue;
+    }
+    if (target.engine == nullptr || SendThirdParty(target, port, line, frame) != SendResult::Sent) {
+      continue;
+    }
+    result.sentOn.set(static_cast<std::size_t>(port));
+    history.sends.push_back(nowMs);
+    history.recent.push_back(Sent{key_, nowMs});
+  }
+  if (result.sentOn.none()) {
+    result.reason = refusal;
+    return result;
+  }
+  if (result.kind == IgateTxKind::Message) {
+    courtesy_[std::string(line.source)] = Courtesy{nowMs, result.sentOn};
+  }
+  result.reason = IgateTxReason::Gated;
+  return result;
+}
+
+}  // namespace kelvarin

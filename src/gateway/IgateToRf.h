@@ -1,0 +1,135 @@
+#pragma once
+
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/OutcomeName.h"
+#include "base/SettingsStore.h"
+#include "engine/PortList.h"
+#include "gateway/InternetToRf.h"
+
+namespace kelvarin {
+
+// Where the gate learns who was heard where. Times are milliseconds of the
+// station's clock; 0 means never.
+class HeardQuery {
+ public:
+  virtual ~HeardQuery() = default;
+  // Last heard on RF on `port`, directly or through a digipeater.
+  virtual std::int64_t LastHeardOnRfMs(int port, std::string_view call) const = 0;
+  // Last line from `call` that came from APRS-IS.
+  virtual std::int64_t LastHeardFromIsMs(std::string_view call) const = 0;
+};
+
+// Frames gated to RF per port: per minute and per 5 minutes.
+struct IgateTxLimit {
+  int perMinute = 6;
+  int perFiveMinutes = 20;
+};
+// "6,20"; anything that is not two positive numbers gives the defaults.
+IgateTxLimit ParseIgateTxLimit(std::string_view text);
+
+// The settings of the rules, read with the Internet to RF settings.
+struct IgateRulesSettings {
+  bool enabled = false;      // IGATERULES
+  int heardMinutes = 60;     // IGHEARDMIN
+  IgateTxLimit txLimit;      // IGTXLIMIT
+  std::string serverFilter;  // IGFILTER
+};
+IgateRulesSettings LoadIgateRulesSettings(const SettingsStore& store);
+
+// What became of a server line on its way to RF under the rules. The first
+// seven are the plain gate's outcomes, in its order.
+enum class IgateTxReason : std::uint8_t {
+  Gated,
+  NoFilter,
+  NotInFilter,
+  PositionTooShort,
+  CategoryOff,
+  NoPort,             // no port enabled for Internet packets (where it would go)
+  NotSent,            // ports chosen, but no unit reached the engine
+  TcpXx,              // TCPXX in the path
+  NoGate,             // NOGATE in the path
+  RfOnly,             // RFONLY in the path
+  Qax,                // qAX in the path: the server could not verify its sender
+  AddresseeNotHeard,  // a message to a station not heard on RF lately
+  SenderOnRf,         // the sender was heard on RF within the last minute
+  AddresseeOnIs,      // the addressee was heard on APRS-IS more recently than on RF
+  RateLimited,        // the port's rate limit is reached
+  Duplicate,          // the same packet went out on the port within 60 s
+  Count
+};
+inline constexpr std::size_t kIgateTxReasonCount = static_cast<std::size_t>(IgateTxReason::Count);
+const OutcomeName& DescribeIgateTxReason(IgateTxReason reason);
+
+// How a line was judged: a message, a courtesy position after one, or any
+// other packet (prefix filter and category switches).
+enum class IgateTxKind : std::uint8_t { Other, Message, CourtesyPosition };
+
+struct IgateTxResult {
+  IgateTxReason reason = IgateTxReason::NoPort;
+  IgateTxKind kind = IgateTxKind::Other;
+  std::bitset<kMaxPorts> sentOn;  // the ports it went out on
+};
+
+// The addressee of an APRS message (":ADDRESSEE:text", blanks after the
+// name dropped), or empty when `info` is no message: bulletins and group
+// messages (BLN, NWS, SKY, CWA, BOM) and what a station sends itself count
+// as other packets.
+std::string_view MessageAddressee(std::string_view source, std::string_view info);
+// A position report a courtesy position may be: ! = / @ and Mic-E.
+bool IsPositionPacket(std::string_view info);
+
+// A usable server line, as the gate under the rules needs it.
+struct IgateTxLine {
+  std::string_view source;
+  std::string_view destination;
+  std::string_view path;  // the header after the destination, "TCPIP*,qAC,T2TEST"
+  std::string_view info;
+};
+
+// The Internet to RF gate under the IGate rules. It remembers what it sent:
+// the per-port rate counts, the 60-second duplicate table and the senders
+// whose message it gated (for their courtesy position).
+class IgateToRf {
+ public:
+  static constexpr std::int64_t kSenderOnRfMs = 60 * 1000;
+  static constexpr std::int64_t kDuplicateMs = 60 * 1000;
+  static constexpr std::int64_t kCourtesyMs = 30 * 60 * 1000;
+  static constexpr int kPriorityFactor = 3;
+
+  IgateTxResult Gate(const I2rfTarget& target, const IgateRulesSettings& rules,
+                     const HeardQuery& heard, const IgateTxLine& line, std::int64_t nowMs);
+
+ private:
+  struct Sent {
+    std::string key;  // "SRC>DST:info"
+    std::int64_t ms;
+  };
+  struct PortHistory {
+    std::deque<std::int64_t> sends;  // gated in the last 5 minutes
+    std::deque<Sent> recent;         // gated in the last 60 s
+  };
+  struct Courtesy {
+    std::int64_t ms;
+    std::bitset<kMaxPorts> ports;
+  };
+
+  PortHistory& History(int port);
+  void Forget(std::int64_t nowMs);
+
+  std::vector<PortHistory> ports_;
+  std::unordered_map<std::string, Courtesy> courtesy_;
+  std::string key_;
+};
+
+// Ports enabled for Internet packets (I2RF_RP_n) whose call may transmit.
+std::bitset<kMaxPorts> I2rfPorts(const SettingsStore& store, int portCount);
+
+}  // namespace kelvarin
