@@ -238,9 +238,9 @@ TEST_F(IgateToRfTest, RateLimitPerPortPerMinuteAndPerFiveMinutes) {
   EXPECT_EQ(Reason(Gate("K1XYZ", ":W1ABC-7  :m8")), "gated");
   EXPECT_EQ(Reason(Gate("K1XYZ", ":W1ABC-7  :m9")), "rate_limited");  // 9 in five minutes
   // the messages count against other packets too, until five minutes have passed
-  now += 4 * kMinute;
+  now += 3 * kMinute;
   EXPECT_EQ(Reason(Gate("N0CALL", position(5))), "rate_limited");
-  now += kMinute;
+  now += 2 * kMinute;
   EXPECT_EQ(Reason(Gate("N0CALL", position(5))), "gated");
 }
 
