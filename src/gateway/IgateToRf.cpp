@@ -100,10 +100,6 @@ I2rfOutcome FilterAndCategory(const I2rfSettings& settings, std::string_view sou
   return I2rfOutcome::Passed;
 }
 
-bool Within(std::int64_t thenMs, std::int64_t nowMs, std::int64_t windowMs) {
-  return thenMs > 0 && nowMs - thenMs <= windowMs;
-}
-
 // The same third-party frame the plain gate sends.
 SendResult SendThirdParty(const I2rfTarget& target, int port, const IgateTxLine& line,
                           std::string& frame) {
@@ -230,15 +226,10 @@ IgateTxResult IgateToRf::Gate(const I2rfTarget& target, const IgateRulesSettings
     }
     const std::int64_t heardMs = static_cast<std::int64_t>(rules.heardMinutes) * kMsPerMinute;
     std::bitset<kMaxPorts> heardOn;
-    std::int64_t lastOnRf = 0;
     bool senderOnRf = false;
     for (int port = 0; port < std::min(target.portCount, kMaxPorts); ++port) {
-      const std::int64_t addresseeMs = heard.LastHeardOnRfMs(port, addressee);
-      lastOnRf = std::max(lastOnRf, addresseeMs);
-      if (Within(addresseeMs, nowMs, heardMs)) heardOn.set(static_cast<std::size_t>(port));
-      if (Within(heard.LastHeardOnRfMs(port, line.source), nowMs, kSenderOnRfMs)) {
-        senderOnRf = true;
-      }
+      if (heard.HeardOnRfWithin(port, addressee, heardMs)) heardOn.set(static_cast<std::size_t>(port));
+      if (heard.HeardOnRfWithin(port, line.source, kSenderOnRfMs)) senderOnRf = true;
     }
     if (heardOn.none()) {
       result.reason = IgateTxReason::AddresseeNotHeard;
@@ -248,7 +239,7 @@ IgateTxResult IgateToRf::Gate(const I2rfTarget& target, const IgateRulesSettings
       result.reason = IgateTxReason::SenderOnRf;
       return result;
     }
-    if (heard.LastHeardFromIsMs(addressee) > lastOnRf) {
+    if (heard.HeardOnIsSinceRf(addressee)) {
       result.reason = IgateTxReason::AddresseeOnIs;
       return result;
     }

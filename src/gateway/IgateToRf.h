@@ -16,15 +16,16 @@
 
 namespace kelvarin {
 
-// Where the gate learns who was heard where. Times are milliseconds of the
-// station's clock; 0 means never.
+// Where the gate learns who was heard where. It asks only for spans of time
+// back from now, so the heard lists may keep their own clock.
 class HeardQuery {
  public:
   virtual ~HeardQuery() = default;
-  // Last heard on RF on `port`, directly or through a digipeater.
-  virtual std::int64_t LastHeardOnRfMs(int port, std::string_view call) const = 0;
-  // Last line from `call` that came from APRS-IS.
-  virtual std::int64_t LastHeardFromIsMs(std::string_view call) const = 0;
+  // Heard on RF on `port` within the last `windowMs`, directly or through a
+  // digipeater.
+  virtual bool HeardOnRfWithin(int port, std::string_view call, std::int64_t windowMs) const = 0;
+  // A line from `call` came from APRS-IS after it was last heard on RF.
+  virtual bool HeardOnIsSinceRf(std::string_view call) const = 0;
 };
 
 // Frames gated to RF per port: per minute and per 5 minutes.

@@ -18,18 +18,32 @@ namespace {
 
 constexpr std::int64_t kMinute = 60 * 1000;
 
+// Times heard, against the test's clock.
 class FakeHeard : public HeardQuery {
  public:
-  std::int64_t LastHeardOnRfMs(int port, std::string_view call) const override {
-    auto it = rf.find({port, std::string(call)});
-    return it == rf.end() ? 0 : it->second;
+  explicit FakeHeard(const std::int64_t& now) : now_(now) {}
+  FakeHeard& operator=(const FakeHeard& other) {
+    rf = other.rf;
+    is = other.is;
+    return *this;
   }
-  std::int64_t LastHeardFromIsMs(std::string_view call) const override {
+  bool HeardOnRfWithin(int port, std::string_view call, std::int64_t windowMs) const override {
+    auto it = rf.find({port, std::string(call)});
+    return it != rf.end() && now_ - it->second <= windowMs;
+  }
+  bool HeardOnIsSinceRf(std::string_view call) const override {
     auto it = is.find(std::string(call));
-    return it == is.end() ? 0 : it->second;
+    if (it == is.end()) return false;
+    for (const auto& [key, ms] : rf) {
+      if (key.second == call && ms >= it->second) return false;
+    }
+    return true;
   }
   std::map<std::pair<int, std::string>, std::int64_t> rf;
   std::map<std::string, std::int64_t> is;
+
+ private:
+  const std::int64_t& now_;
 };
 
 // "port N FROM>TO,VIA:info" for a 'V' or 'M' unit.
@@ -82,10 +96,10 @@ class IgateToRfTest : public ::testing::Test {
   MemorySettingsStore store;
   I2rfSettings settings;
   IgateRulesSettings rules;
-  FakeHeard heard;
+  std::int64_t now = 1000 * kMinute;
+  FakeHeard heard{now};
   test::RecordingSender engine;
   IgateToRf gate;
-  std::int64_t now = 1000 * kMinute;
 };
 
 TEST_F(IgateToRfTest, MessageGoesOutOnlyWhereTheAddresseeWasHeard) {
@@ -161,7 +175,7 @@ TEST_F(IgateToRfTest, MessageRulesRefuseWithTheirReasons) {
   };
   for (const Case& c : cases) {
     IgateToRfTest& t = *this;
-    t.heard = {};
+    t.heard = FakeHeard(t.now);
     t.settings.msg = 1;
     SetUp();
     c.setUp(t);
