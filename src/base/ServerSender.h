@@ -13,6 +13,9 @@ class ServerSender {
   virtual bool connected() const = 0;
   // Fire and forget: a line that cannot be sent is lost without notice.
   virtual void SendLine(std::string_view line) = 0;
+  // Under the IGate rules: the login call once the server has verified it;
+  // empty until then, and for a receive-only login.
+  virtual std::string_view verifiedLogin() const { return {}; }
 };
 
 }  // namespace kelvarin

@@ -1,8 +1,12 @@
 #include "gateway/APRSServerClient.h"
 
 #include <QByteArray>
+#include <QHostInfo>
 #include <QString>
 #include <cstdio>
+#include <QTimer>
+#include <algorithm>
+#include <random>
 #include <span>
 
 #include "gateway/AprsLogin.h"
@@ -33,23 +37,74 @@ void APRSServerClient::BeginConnect(std::string_view login, std::string_view ver
   login_ = std::move(effective.login);
   password_ = std::move(effective.password);
   socket_.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+  if (igateRules_) {
+    port_ = port;
+    const QString name = QString::fromLatin1(host.data(), static_cast<qsizetype>(host.size()));
+    QHostInfo::lookupHost(name, this, [this](const QHostInfo& info) {
+      for (const QHostAddress& address : info.addresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol) addresses_.push_back(address);
+      }
+      // Shuffled, so that the stations behind one round-robin name spread
+      // over its servers.
+      std::shuffle(addresses_.begin(), addresses_.end(), std::mt19937(std::random_device{}()));
+      if (addresses_.empty()) {
+        Notice("aprs_lookup_failed", "cannot find the APRS-IS server's address: " +
+                                         info.errorString().toStdString());
+        return;
+      }
+      ConnectNextAddress();
+    });
+    return;
+  }
   // The name lookup runs in the background; a host that cannot be resolved
   // leaves the client down for the owner to replace.
   socket_.connectToHost(QString::fromLatin1(host.data(), static_cast<qsizetype>(host.size())), port,
                         QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
 }
 
+void APRSServerClient::UseIgateRules(std::string loginLine, NoticeHandler onNotice) {
+  igateRules_ = true;
+  igateLoginLine_ = std::move(loginLine);
+  onNotice_ = std::move(onNotice);
+}
+
+void APRSServerClient::Notice(std::string_view name, std::string_view text) const {
+  if (onNotice_) onNotice_(name, text);
+}
+
+void APRSServerClient::ConnectNextAddress() {
+  const QHostAddress address = addresses_[nextAddress_++];
+  socket_.abort();
+  socket_.connectToHost(address, port_);
+}
+
 void APRSServerClient::OnConnect() {
   connected_ = true;
   silentTicks_ = 0;
   splitter_.Reset();
+  loginResponse_.reset();
   socket_.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+  if (igateRules_) {
+    // Lines are whole when written; waiting to fill a segment only delays them.
+    socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    socket_.write(igateLoginLine_.data(), static_cast<qint64>(igateLoginLine_.size()));
+    return;
+  }
   std::string line = FormatLoginLine(login_, password_, version_);
   socket_.write(line.data(), static_cast<qint64>(line.size()));
 }
 
 void APRSServerClient::OnError(QAbstractSocket::SocketError) {
-  // A failed connect and a broken connection end the same way: down.
+  // A connect that fails tries the host's next address first; once none is
+  // left, a failed connect and a broken connection end the same way: down.
+  if (!connected_ && nextAddress_ < addresses_.size()) {
+    QTimer::singleShot(0, this, [this] { ConnectNextAddress(); });
+    return;
+  }
+  if (igateRules_ && !connected_) {
+    Notice("aprs_connect_failed",
+           "cannot connect to the APRS-IS server: " + socket_.errorString().toStdString());
+  }
   OnClose();
 }
 
@@ -69,11 +124,22 @@ void APRSServerClient::OnReadyRead() {
   silentTicks_ = 0;
   auto data = std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                         static_cast<std::size_t>(bytes.size()));
-  splitter_.Feed(data, [this](std::string_view line) {
-    if (ProcessServerLine(line, clock_, record_) == ServerLineResult::Usable && onLine_) {
-      onLine_(record_);
-    }
-  });
+  splitter_.Feed(data, [this](std::string_view line) { OnLine(line); });
+}
+
+void APRSServerClient::OnLine(std::string_view line) {
+  if (ProcessServerLine(line, clock_, record_) == ServerLineResult::Usable) {
+    if (onLine_) onLine_(record_);
+    return;
+  }
+  if (!igateRules_) return;
+  if (std::optional<LoginResponse> response = ParseLoginResponse(line)) {
+    loginResponse_ = std::move(response);
+    std::string text = "APRS-IS server " + loginResponse_->server + " answered the login of " +
+                       loginResponse_->call + ": " + loginResponse_->status;
+    if (!loginResponse_->verified) text += "; nothing is gated to APRS-IS";
+    Notice(loginResponse_->verified ? "aprs_verified" : "aprs_unverified", text);
+  }
 }
 
 void APRSServerClient::SendLine(std::string_view line) {

@@ -3,13 +3,17 @@
 #include <QObject>
 #include <QTcpSocket>
 #include <cstdint>
+#include <QHostAddress>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "base/Clock.h"
 #include "base/ServerSender.h"
 #include "base/SettingsStore.h"
+#include "gateway/IgateLogin.h"
 #include "gateway/ServerLine.h"
 
 namespace kelvarin {
@@ -24,6 +28,9 @@ class APRSServerClient : public QObject, public ServerSender {
 
  public:
   using LineHandler = std::function<void(const ServerLineRecord&)>;
+  // Something about the connection worth telling the operator: a stable
+  // snake_case name and a sentence.
+  using NoticeHandler = std::function<void(std::string_view name, std::string_view text)>;
 
   // APRS-IS servers send a comment line about every 20 seconds; this long
   // without a byte means the connection died without telling us.
@@ -51,6 +58,14 @@ class APRSServerClient : public QObject, public ServerSender {
   // Closes the connection; the client stays down.
   void Close();
 
+  // Under the IGate rules, before BeginConnect: `loginLine` is sent instead
+  // of the plain one, Nagle is off, a host name's IPv4 addresses are tried
+  // in turn (shuffled) before the connect counts as failed, and the server's
+  // logresp line is read.
+  void UseIgateRules(std::string loginLine, NoticeHandler onNotice);
+  // The server's answer to the login, once it came.
+  const std::optional<LoginResponse>& loginResponse() const { return loginResponse_; }
+
   // Lines dropped for being longer than the limit, for the curious.
   std::uint64_t droppedLongLines() const { return splitter_.droppedLines(); }
   // Lines not sent for being over kMaxOutgoingLineLength (`too_long`) or not
@@ -63,6 +78,9 @@ class APRSServerClient : public QObject, public ServerSender {
   void OnError(QAbstractSocket::SocketError error);
   void OnClose();
   void OnReadyRead();
+  void OnLine(std::string_view line);
+  void ConnectNextAddress();
+  void Notice(std::string_view name, std::string_view text) const;
 
   const SettingsStore& store_;
   const Clock& clock_;
@@ -77,6 +95,13 @@ class APRSServerClient : public QObject, public ServerSender {
   int silentTicks_ = 0;
   std::uint64_t droppedTooLong_ = 0;
   std::uint64_t droppedBadLine_ = 0;
+  bool igateRules_ = false;
+  std::string igateLoginLine_;
+  NoticeHandler onNotice_;
+  std::optional<LoginResponse> loginResponse_;
+  std::uint16_t port_ = 0;
+  std::vector<QHostAddress> addresses_;
+  std::size_t nextAddress_ = 0;
 };
 
 }  // namespace kelvarin

@@ -1,13 +1,15 @@
 #include "gateway/AprsServerLink.h"
 
+#include "gateway/IgateToRf.h"
 #include "gateway/ServerAddress.h"
 #include "settings/Keys.h"
 
 namespace kelvarin {
 
 AprsServerLink::AprsServerLink(const SettingsStore& store, const Clock& clock,
-                               APRSServerClient::LineHandler onLine)
-    : store_(store), clock_(clock), onLine_(std::move(onLine)) {}
+                               APRSServerClient::LineHandler onLine,
+                               APRSServerClient::NoticeHandler onNotice)
+    : store_(store), clock_(clock), onLine_(std::move(onLine)), onNotice_(std::move(onNotice)) {}
 
 AprsServerLink::~AprsServerLink() = default;
 
@@ -16,9 +18,48 @@ void AprsServerLink::ConnectAprsServer() {
   std::string login = keys::kAprsLogin().Read(store_);
   std::string password = keys::kAprsPassword().Read(store_);
   client_.reset();
+  const IgateRulesSettings rules = LoadIgateRulesSettings(store_);
+  igateRules_ = rules.enabled;
+  login_.clear();
+  filter_.clear();
+  if (igateRules_) {
+    // No stand-in login under the rules: lines would reach the network under
+    // a call that is not the operator's.
+    const std::string refusal = IgateLoginRefusal(login);
+    if (!refusal.empty()) {
+      if (onNotice_) onNotice_("aprs_login_refused", refusal + ": not connecting to APRS-IS");
+      return;
+    }
+    receiveOnly_ = password.empty();
+    if (receiveOnly_ && onNotice_) {
+      onNotice_("aprs_receive_only",
+                "no APRS-IS passcode is set: logging in receive-only, nothing is gated to APRS-IS");
+    }
+    login_ = login;
+    filter_ = rules.serverFilter;
+  }
   client_ = std::make_unique<APRSServerClient>(store_, clock_, onLine_);
+  if (igateRules_) {
+    client_->UseIgateRules(FormatIgateLoginLine(login, password, filter_), onNotice_);
+  }
   ++connectAttempts_;
   client_->BeginConnect(login, "", address.host, address.port, password);
+}
+
+void AprsServerLink::ReloadSettings() {
+  if (!igateRules_ || !connected()) return;
+  const std::string filter = LoadIgateRulesSettings(store_).serverFilter;
+  if (filter == filter_) return;
+  filter_ = filter;
+  client_->SendLine(FormatFilterCommand(filter_));
+  if (onNotice_) onNotice_("aprs_filter", "APRS-IS filter changed to \"" + filter_ + "\"");
+}
+
+std::string_view AprsServerLink::verifiedLogin() const {
+  if (!igateRules_ || receiveOnly_ || !connected()) return {};
+  const auto& response = client_->loginResponse();
+  if (!response || !response->verified) return {};
+  return login_;
 }
 
 void AprsServerLink::ConnectAtStartUp() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "base/Clock.h"
@@ -28,12 +29,16 @@ namespace kelvarin {
 class AprsServerLink : public ServerSender {
  public:
   AprsServerLink(const SettingsStore& store, const Clock& clock,
-                 APRSServerClient::LineHandler onLine);
+                 APRSServerClient::LineHandler onLine,
+                 APRSServerClient::NoticeHandler onNotice = {});
   ~AprsServerLink() override;
 
   // Makes a new client from APRSERVER, APRSRVLOGIN and APRSRVPASSWORD and
   // starts its connect, replacing any client there was.
   void ConnectAprsServer();
+  // Settings reload: under the IGate rules a changed IGFILTER goes to the
+  // connected server as a #filter command; nothing reconnects.
+  void ReloadSettings();
   // At start-up: connects when APRSRVCONNECTSTARTUP is not 0.
   void ConnectAtStartUp();
   // Drops the client: the gateway is off until the next connect.
@@ -51,11 +56,19 @@ class AprsServerLink : public ServerSender {
 
   bool connected() const override;
   void SendLine(std::string_view line) override;
+  std::string_view verifiedLogin() const override;
 
  private:
   const SettingsStore& store_;
   const Clock& clock_;
   APRSServerClient::LineHandler onLine_;
+  APRSServerClient::NoticeHandler onNotice_;
+  // The login of the current client and the filter it runs with, under the
+  // IGate rules; empty otherwise.
+  bool igateRules_ = false;
+  bool receiveOnly_ = false;
+  std::string login_;
+  std::string filter_;
   std::unique_ptr<APRSServerClient> client_;
   ReconnectCountdown countdown_;
   std::uint64_t connectAttempts_ = 0;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "gateway/GatewayText.h"
+
 namespace kelvarin {
 
 namespace {
@@ -21,6 +23,12 @@ constexpr OutcomeName kNames[] = {
     {"third_party_nested", "third-party packet inside a third-party packet"},
     {"third_party_bad", "third-party header unreadable"},
     {"too_long", "line over 510 bytes"},
+    {"invalid_call", "port call not valid"},
+    {"no_server", "no APRS-IS connection"},
+    {"not_connected", "APRS-IS connection down"},
+    {"unverified", "APRS-IS login not verified"},
+    {"bad_frame", "not a valid AX.25 frame"},
+    {"not_sent", "APRS-IS send queue full"},
 };
 static_assert(std::size(kNames) == kIgateLineReasonCount);
 
@@ -188,6 +196,44 @@ IgateLineReason FormatIgateLine(const FrameRecord& frame, std::string_view login
   }
   AppendTail(line, qConstruct, login, info);
   return FinishLine(line);
+}
+
+}  // namespace kelvarin
+
+namespace kelvarin {
+
+IgateLineReason GateRfFrameByRules(const FrameRecord& frame, const IgateRfTarget& target,
+                                   MonitorSink& monitor, const Clock& clock) {
+  if (!target.portCallValid) return IgateLineReason::InvalidCall;
+  if (target.server == nullptr) return IgateLineReason::NoServer;
+  if (!target.server->connected()) return IgateLineReason::NotConnected;
+  if (target.login.empty()) return IgateLineReason::Unverified;
+  std::string line;
+  const IgateLineReason reason = FormatIgateLine(
+      frame, target.login, target.receiveOnly ? kQConstructReceiveOnly : kQConstructBidirectional,
+      line);
+  if (reason != IgateLineReason::Gated) return reason;
+  target.server->SendLine(line);
+
+  // The GT line names the packet that went up: a third-party frame's inner one.
+  const std::string_view sent(line.data(), line.size() - 2);
+  const std::size_t gt = sent.find('>');
+  const std::size_t colon = sent.find(':');
+  const std::string_view header = sent.substr(0, colon);
+  std::string text("GT:Fm ");
+  text += sent.substr(0, gt);
+  text += " To ";
+  text += header.substr(gt + 1, header.find(',', gt) - gt - 1);
+  text += " Via MYGATE <UI pid=F0 Len=";
+  AppendInt(text, frame.rawLength);
+  text += " >";
+  AppendBracketTime(text, clock.LocalTime());
+  text += '\r';
+  text += sent.substr(colon + 1);
+  text += '\r';
+  monitor.ShowMonitorText(kMonitorAll, MonitorPane::Lower, text, 'T');
+  monitor.ShowMonitorText(kMonitorGateWay, MonitorPane::Lower, text, 'T');
+  return IgateLineReason::Gated;
 }
 
 }  // namespace kelvarin

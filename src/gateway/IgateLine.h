@@ -5,7 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/Clock.h"
+#include "base/MonitorSink.h"
 #include "base/OutcomeName.h"
+#include "base/ServerSender.h"
 #include "packet/FrameRecord.h"
 
 namespace kelvarin {
@@ -35,6 +38,12 @@ enum class IgateLineReason : std::uint8_t {
   ThirdPartyNested,  // third-party frame inside a third-party frame
   ThirdPartyBad,     // third-party frame whose inner header cannot be read
   TooLong,           // the line would be longer than kMaxIgateLineLength
+  InvalidCall,       // the port's call is no call to gate under
+  NoServer,          // no APRS-IS client
+  NotConnected,      // a client, but its connection is down
+  Unverified,        // the server has not verified the login (or none was sent)
+  BadFrame,          // not a frame that decodes
+  NotSent,           // the client would not take the line
   Count
 };
 inline constexpr std::size_t kIgateLineReasonCount =
@@ -49,6 +58,20 @@ const OutcomeName& DescribeIgateLineReason(IgateLineReason reason);
 // to its first CR or LF. Anything but Gated leaves `line` empty.
 IgateLineReason FormatIgateLine(const FrameRecord& frame, std::string_view login,
                                 std::string_view qConstruct, std::string& line);
+
+// Gates one decoded frame heard on RF under the rules: formats the line,
+// sends it and shows the GT line in the "All" and "GateWay" monitors as the
+// plain gate does. `login` is the call the server verified (empty: nothing
+// is gated); `receiveOnly` gives qAO; `portCallValid` is false for a port
+// that must not gate.
+struct IgateRfTarget {
+  ServerSender* server = nullptr;
+  std::string_view login;
+  bool receiveOnly = false;
+  bool portCallValid = true;
+};
+IgateLineReason GateRfFrameByRules(const FrameRecord& frame, const IgateRfTarget& target,
+                                   MonitorSink& monitor, const Clock& clock);
 
 // The path element names the rules look for, '*' ignored.
 bool IsPathWord(std::string_view element, std::string_view word);

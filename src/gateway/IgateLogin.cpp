@@ -1,6 +1,7 @@
 #include "gateway/IgateLogin.h"
 
 #include "base/Version.h"
+#include "gateway/GatewayText.h"
 #include "packet/CallCheck.h"
 
 namespace kelvarin {
@@ -41,6 +42,23 @@ std::string FormatIgateLoginLine(std::string_view login, std::string_view passco
   }
   line += "\r\n";
   return line;
+}
+
+std::optional<LoginResponse> ParseLoginResponse(std::string_view line) {
+  constexpr std::string_view kPrefix = "# logresp ";
+  if (!line.starts_with(kPrefix)) return std::nullopt;
+  std::string_view rest = line.substr(kPrefix.size());
+  LoginResponse response;
+  response.call = NextToken(rest, " ");
+  const std::string_view status = NextToken(rest, ", ");
+  response.verified = status == "verified";
+  response.status = status;
+  const std::size_t server = rest.find("server ");
+  if (server != std::string_view::npos) {
+    std::string_view name = rest.substr(server + 7);
+    response.server = NextToken(name, " \r\n");
+  }
+  return response;
 }
 
 std::string FormatFilterCommand(std::string_view filter) {

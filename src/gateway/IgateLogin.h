@@ -20,6 +20,15 @@ std::string IgateLoginRefusal(std::string_view login);
 std::string FormatIgateLoginLine(std::string_view login, std::string_view passcode,
                                  std::string_view filter);
 
+// The server's answer to the login: "# logresp CALL verified, server NAME".
+struct LoginResponse {
+  std::string call;
+  std::string status;  // "verified", "unverified", ...
+  bool verified = false;
+  std::string server;
+};
+std::optional<LoginResponse> ParseLoginResponse(std::string_view line);
+
 // "#filter FILTER" + CR LF: the server's filter changed while connected.
 std::string FormatFilterCommand(std::string_view filter);
 

@@ -19,7 +19,15 @@ Station::Station(SettingsStore& store, MonitorSink& monitor, Clock& clock,
       monitor_(monitor),
       policy_(policy),
       core_(store, monitor, clock),
-      aprs_(store, clock, [this](const ServerLineRecord& line) { core_.OnServerLine(line); }) {
+      aprs_(
+          store, clock, [this](const ServerLineRecord& line) { core_.OnServerLine(line); },
+          [this](std::string_view, std::string_view text) {
+            // What the APRS-IS link has to say under the IGate rules: why it
+            // does not connect or gate, and what the server answered.
+            const std::string shown = std::string(text) + "\r";
+            monitor_.ShowMonitorText(kMonitorAll, MonitorPane::Upper, shown, 'U');
+            monitor_.ShowMonitorText(kMonitorGateWay, MonitorPane::Upper, shown, 'U');
+          }) {
   core_.SetServer(&aprs_);
   timer_.setInterval(1000);
   connect(&timer_, &QTimer::timeout, this, &Station::Tick);
@@ -122,7 +130,7 @@ void Station::ConnectAprsServer() {
     return;
   }
   aprs_.ConnectAprsServer();
-  emit aprsClientChanged(true);
+  emit aprsClientChanged(aprs_.hasClient());
 }
 
 void Station::DisconnectAprsServer() {
@@ -137,6 +145,7 @@ void Station::ReloadSettings() {
     monitor_.ShowMonitorText(kMonitorAll, MonitorPane::Upper, *problem + '\r', 'U');
   }
   core_.ReloadSettings();
+  aprs_.ReloadSettings();
 }
 
 void Station::Tick() {

@@ -1,8 +1,10 @@
 #include "station/StationCore.h"
 
 #include <cstring>
+#include <memory>
 #include <string_view>
 
+#include "beacon/BeaconSend.h"
 #include "beacon/BeaconTick.h"
 #include "digi/Digipeater.h"
 #include "digi/DupeTable.h"
@@ -10,6 +12,7 @@
 #include "engine/EngineUnit.h"
 #include "gateway/InternetToRf.h"
 #include "gateway/RfToInternet.h"
+#include "packet/CallCheck.h"
 #include "station/TransmitWarnings.h"
 
 namespace kelvarin {
@@ -72,7 +75,17 @@ void StationCore::OnPortList(const EngineUnit& unit) {
 void StationCore::OnRawFrame(const EngineUnit& unit) {
   const int port = unit.header.port;
   if (port < 0 || port >= static_cast<int>(ports_.size())) return;
+  if (igateRules_.enabled) NoteHeardOnRf(unit.data, port);
+  heardRaw_ = unit.data;
   DigipeatFrame(Context(), ports_[static_cast<std::size_t>(port)], unit.data);
+  heardRaw_ = {};
+}
+
+void StationCore::NoteHeardOnRf(std::span<const std::uint8_t> raw, int port) {
+  // Only the source: that is who is on the air in range, directly or
+  // through a digipeater.
+  auto frame = std::make_unique<FrameRecord>();
+  if (DecodeFrame(*frame, raw)) igateHeard_.NoteRf(port, frame->source);
 }
 
 void StationCore::OnMonitorText(const EngineUnit& unit) {
@@ -87,10 +100,41 @@ void StationCore::OnMonitorText(const EngineUnit& unit) {
 }
 
 void StationCore::Tick() {
-  for (PortRecord& port : ports_) PortSecondTick(port, store_, engine_);
+  igateMs_ += 1000;
+  std::vector<bool> due(ports_.size(), false);
+  for (std::size_t i = 0; i < ports_.size(); ++i) {
+    const PositionRecord& position = ports_[i].position;
+    // The countdown runs out this second: the report goes on the air now.
+    due[i] = position.period != 0 && position.countdown <= 1;
+    PortSecondTick(ports_[i], store_, engine_);
+  }
+  SendOwnPositions(due);
 }
 
-void StationCore::SendBeaconsNow() { kelvarin::SendBeaconsNow(ports_, store_, engine_); }
+void StationCore::SendBeaconsNow() {
+  kelvarin::SendBeaconsNow(ports_, store_, engine_);
+  SendOwnPositions(std::vector<bool>(ports_.size(), true));
+}
+
+void StationCore::SendOwnPositions(const std::vector<bool>& due) {
+  if (!igateRules_.enabled || server_ == nullptr || !server_->connected()) return;
+  const std::string_view login = server_->verifiedLogin();
+  if (login.empty()) return;
+  for (std::size_t i = 0; i < ports_.size(); ++i) {
+    const PositionRecord& position = ports_[i].position;
+    if (!due[i] || position.myCall != login || !IsTransmitCall(position.myCall) ||
+        !HasPosition(position)) {
+      continue;
+    }
+    // The server adds qAC: it is our own packet, sent by us.
+    std::string line = position.myCall + ">" + ReadToCall(store_) + ",TCPIP*:";
+    line += PositionReportInfo(position);
+    line = line.substr(0, line.find_first_of("\r\n"));
+    if (line.size() > kMaxIgateLineLength) continue;
+    line += "\r\n";
+    server_->SendLine(line);
+  }
+}
 
 void StationCore::ReloadSettings() {
   for (PortRecord& port : ports_) LoadPortRecord(port, store_);
@@ -109,15 +153,45 @@ void StationCore::ReportWarnings() {
 
 void StationCore::ReloadI2rfSettings() {
   i2rf_ = LoadI2rfSettings(store_, static_cast<int>(ports_.size()));
+  igateRules_ = LoadIgateRulesSettings(store_);
 }
 
 void StationCore::OnServerLine(const ServerLineRecord& line) {
   const I2rfTarget target{i2rf_, engine_};
-  HandleServerLine(line, target, monitor_);
+  if (!igateRules_.enabled) {
+    HandleServerLine(line, target, monitor_);
+    return;
+  }
+  const IgateTxResult result =
+      igateToRf_.Gate(target, static_cast<int>(ports_.size()), igateRules_, igateHeard_,
+                      IgateTxLine{line.source, line.destination, line.path, line.info}, igateMs_);
+  igateHeard_.NoteIs(line.source);
+  if (onIgateServerLine_) onIgateServerLine_(result);
+  monitor_.ShowMonitorText(kMonitorAll, MonitorPane::Upper, line.monitorText, 'U');
+  monitor_.ShowMonitorText(kMonitorGateWay, MonitorPane::Upper, line.monitorText, 'U');
 }
 
-void StationCore::GateRfFrame(std::span<const std::uint8_t> raw, int) {
+void StationCore::GateRfFrame(std::span<const std::uint8_t> raw, int port) {
+  if (igateRules_.enabled) {
+    GateByRules(raw, port);
+    return;
+  }
   kelvarin::GateRfFrame(raw, server_, monitor_, clock_);
+}
+
+void StationCore::GateByRules(std::span<const std::uint8_t> raw, int port) {
+  // Mode 1 hands over the frame as digipeated; the line carries it as heard.
+  if (!heardRaw_.empty()) raw = heardRaw_;
+  IgateRfTarget target;
+  target.server = server_;
+  if (server_ != nullptr) target.login = server_->verifiedLogin();
+  target.receiveOnly = I2rfPorts(store_, static_cast<int>(ports_.size())).none();
+  target.portCallValid = port >= 0 && port < static_cast<int>(ports_.size()) &&
+                         IsTransmitCall(ports_[static_cast<std::size_t>(port)].myCall);
+  IgateLineReason reason = IgateLineReason::BadFrame;
+  auto frame = std::make_unique<FrameRecord>();
+  if (DecodeFrame(*frame, raw)) reason = GateRfFrameByRules(*frame, target, monitor_, clock_);
+  if (onIgateRfLine_) onIgateRfLine_(port, reason);
 }
 
 std::vector<std::string> StationCore::PortMonitorNames() const {

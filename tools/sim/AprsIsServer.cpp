@@ -14,6 +14,16 @@ constexpr std::int64_t kMaxFeedBurst = 1000;
 
 }  // namespace
 
+int AprsPasscode(const QByteArray& call) {
+  const QByteArray base = call.toUpper().split('-').front();
+  int hash = 0x73e2;
+  for (qsizetype i = 0; i < base.size(); i += 2) {
+    hash ^= static_cast<unsigned char>(base[i]) << 8;
+    if (i + 1 < base.size()) hash ^= static_cast<unsigned char>(base[i + 1]);
+  }
+  return hash & 0x7fff;
+}
+
 struct AprsIsServer::Client {
   std::unique_ptr<QTcpSocket> socket;
   QByteArray line;
@@ -94,11 +104,14 @@ void AprsIsServer::Read(Client& client) {
   for (const char c : bytes) {
     if (c == '\r' || c == '\n') {
       if (!client.line.isEmpty()) {
-        if (client.loggedIn) {
-          emit LineReceived(client.line);
-        } else {
+        if (!client.loggedIn) {
           client.loggedIn = true;
+          AnswerLogin(client, client.line);
           emit LoginReceived(client.line);
+        } else if (client.line.startsWith("#filter ")) {
+          emit FilterReceived(client.line.mid(8));
+        } else if (!client.line.startsWith('#')) {
+          emit LineReceived(client.line);
         }
       }
       client.line.clear();
@@ -107,6 +120,21 @@ void AprsIsServer::Read(Client& client) {
     }
     if (client.gone) return;
   }
+}
+
+void AprsIsServer::AnswerLogin(Client& client, const QByteArray& line) {
+  // "user CALL pass CODE vers ..."
+  const QList<QByteArray> words = line.split(' ');
+  if (verify_ == Verify::NoAnswer || words.size() < 4 || words[0] != "user") return;
+  const QByteArray& call = words[1];
+  bool verified = verify_ == Verify::Always;
+  if (verify_ == Verify::ByPasscode && words[2] == "pass") {
+    bool ok = false;
+    const int code = words[3].toInt(&ok);
+    verified = ok && code == AprsPasscode(call);
+  }
+  Write(client, "# logresp " + call + (verified ? " verified" : " unverified") + ", server " +
+                    kSimServerName);
 }
 
 void AprsIsServer::Remove(Client* client) {

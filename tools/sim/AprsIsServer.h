@@ -13,6 +13,12 @@
 // station treats a silent connection as dead). Feed lines start after the
 // login line and are sent once (or in a loop) at the given rate. Lines are
 // sent with CR LF; received lines may end in CR, LF or both.
+//
+// The login is answered as a server does, with
+// "# logresp CALL verified, server KELVARIN-SIM" when the passcode belongs to
+// the call (or "unverified"); SetVerify() forces either answer or none.
+// Later lines that start with "#" are commands: "#filter ..." is reported as
+// FilterReceived, not as a packet line.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -33,10 +39,17 @@ inline constexpr int kCommentIntervalMs = 20000;
 // A client line longer than this is cut off: the rest up to its end is dropped.
 inline constexpr qsizetype kMaxIsLine = 512;
 
+inline constexpr char kSimServerName[] = "KELVARIN-SIM";
+
+// The APRS-IS passcode of a call (the SSID does not count).
+int AprsPasscode(const QByteArray& call);
+
 class AprsIsServer : public QObject {
   Q_OBJECT
 
  public:
+  enum class Verify { ByPasscode, Always, Never, NoAnswer };
+
   explicit AprsIsServer(QObject* parent = nullptr);
   ~AprsIsServer() override;
 
@@ -52,6 +65,7 @@ class AprsIsServer : public QObject {
   // What the 20-second timer does; public so tests need not wait for it.
   void SendComment();
   int clientCount() const;
+  void SetVerify(Verify verify) { verify_ = verify; }
   // Feed lines written to clients so far.
   std::uint64_t feedLinesSent() const { return feedLinesSent_; }
 
@@ -60,6 +74,7 @@ class AprsIsServer : public QObject {
   void ClientDisconnected();
   void LoginReceived(const QByteArray& line);
   void LineReceived(const QByteArray& line);
+  void FilterReceived(const QByteArray& filter);
 
  private:
   struct Client;
@@ -69,6 +84,7 @@ class AprsIsServer : public QObject {
   void Remove(Client* client);
   void FeedNext();
   void Write(Client& client, const QByteArray& line);
+  void AnswerLogin(Client& client, const QByteArray& line);
 
   QTcpServer server_;
   std::vector<std::unique_ptr<Client>> clients_;
@@ -80,6 +96,7 @@ class AprsIsServer : public QObject {
   QElapsedTimer feedClock_;
   std::uint64_t feedSteps_ = 0;
   std::uint64_t feedLinesSent_ = 0;
+  Verify verify_ = Verify::ByPasscode;
 };
 
 }  // namespace kelvarin::sim

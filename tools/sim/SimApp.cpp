@@ -185,6 +185,8 @@ bool SimApp::StartAprsIs() {
           [](const QByteArray& line) { PrintLine("IS-LOGIN " + line); });
   connect(aprsIs_.get(), &AprsIsServer::LineReceived, this,
           [](const QByteArray& line) { PrintLine("IS-RX " + line); });
+  connect(aprsIs_.get(), &AprsIsServer::FilterReceived, this,
+          [](const QByteArray& filter) { PrintLine("IS-FILTER " + filter); });
   PrintLine(QStringLiteral("kelvarin-sim: APRS-IS on %1:%2")
                 .arg(options_.listenAddress)
                 .arg(aprsIs_->serverPort())

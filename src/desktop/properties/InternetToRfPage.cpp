@@ -1,5 +1,7 @@
 #include "desktop/properties/InternetToRfPage.h"
 
+#include "desktop/properties/IgateRulesBox.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -92,6 +94,8 @@ InternetToRfPage::InternetToRfPage(SettingsStore& store,
   auto* right = new QVBoxLayout;
   right->addWidget(portsLabel);
   right->addWidget(ports_, 1);
+  rules_ = new IgateRulesBox(this);
+  left->addWidget(rules_);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left, 2);
   layout->addLayout(right, 1);
@@ -109,6 +113,7 @@ void InternetToRfPage::ReadSettings() {
     const bool on = keys::kI2rfPort(port).Read(store());
     ports_->item(port)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
   }
+  rules_->Read(store());
 }
 
 void InternetToRfPage::AddFilter() {
@@ -132,6 +137,7 @@ void InternetToRfPage::WriteSettings() {
   for (int port = 0; port < ports_->count(); ++port) {
     keys::kI2rfPort(port).Write(store(), ports_->item(port)->checkState() == Qt::Checked);
   }
+  rules_->Write(store());
 }
 
 }  // namespace kelvarin

@@ -12,6 +12,8 @@ class QListWidget;
 
 namespace kelvarin {
 
+class IgateRulesBox;
+
 // "APRS Server::Internet To RF": which server packets go out on radio, on
 // which ports and over which path.
 class InternetToRfPage : public PropertyPage {
@@ -40,6 +42,7 @@ class InternetToRfPage : public PropertyPage {
   QLineEdit* viaPath_ = nullptr;
   QListWidget* filters_ = nullptr;
   QListWidget* ports_ = nullptr;
+  IgateRulesBox* rules_ = nullptr;
 };
 
 }  // namespace kelvarin

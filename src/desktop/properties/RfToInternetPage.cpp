@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "base/SettingsStore.h"
+#include "desktop/properties/IgateRulesBox.h"
 #include "digi/PortRecord.h"
 #include "settings/Keys.h"
 
@@ -21,11 +22,13 @@ RfToInternetPage::RfToInternetPage(SettingsStore& store, int port, QWidget* pare
           "criteria will Transmitted to Internet. If the Digi is Enabled for this Port."),
       this);
   note->setWordWrap(true);
+  rules_ = new IgateRulesBox(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(everything_);
   layout->addWidget(digipeated_);
   layout->addWidget(nothing_);
   layout->addWidget(note);
+  layout->addWidget(rules_);
   layout->addStretch();
 }
 
@@ -40,6 +43,7 @@ void RfToInternetPage::ReadSettings() {
   if (mode == kRf2iEverything) everything_->setChecked(true);
   if (mode == kRf2iDigipeated) digipeated_->setChecked(true);
   if (mode == kRf2iNothing) nothing_->setChecked(true);
+  rules_->Read(store());
 }
 
 void RfToInternetPage::WriteSettings() {
@@ -47,6 +51,7 @@ void RfToInternetPage::WriteSettings() {
   if (everything_->isChecked()) mode = kRf2iEverything;
   if (digipeated_->isChecked()) mode = kRf2iDigipeated;
   keys::kRf2iMode(port_).Write(store(), mode);
+  rules_->Write(store());
 }
 
 }  // namespace kelvarin

@@ -6,6 +6,8 @@ class QRadioButton;
 
 namespace kelvarin {
 
+class IgateRulesBox;
+
 // "Port`k`::Rf To Internet": what this port gates to the APRS-IS server.
 class RfToInternetPage : public PropertyPage {
   Q_OBJECT
@@ -22,6 +24,7 @@ class RfToInternetPage : public PropertyPage {
   QRadioButton* everything_ = nullptr;
   QRadioButton* digipeated_ = nullptr;
   QRadioButton* nothing_ = nullptr;
+  IgateRulesBox* rules_ = nullptr;
 };
 
 }  // namespace kelvarin

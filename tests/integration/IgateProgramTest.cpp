@@ -1,0 +1,222 @@
+// The gateway under the IGate rules, whole: `kelvarin --headless` (and, where
+// time must pass, the station itself driven by its tick) between the engine
+// simulator and kelvarin-sim's APRS-IS server, over loopback TCP.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "settings/IniSettingsStore.h"
+#include "sim/AprsIsServer.h"
+#include "sim/SimEngine.h"
+#include "station/Station.h"
+#include "support/Recorders.h"
+#include "support/TestApp.h"
+
+namespace kelvarin {
+namespace {
+
+constexpr int kWaitMs = 10000;
+// No bytes are expected: long enough for a wrong one to arrive.
+constexpr int kQuietMs = 500;
+
+// The settings of a two-way gate under the rules: port 0 is N0GATE-10,
+// gates everything it hears, and takes Internet packets; the filter passes
+// N0 stations' vehicles.
+QString Settings(quint16 enginePort, quint16 serverPort, const QString& passcode,
+                 const QString& extra = {}) {
+  return QStringLiteral(
+             "[SETTINGS]\nComputerName=127.0.0.1\nPort=%1\n"
+             "APRSERVER=127.0.0.1:%2\nAPRSRVCONNECTSTARTUP=1\n"
+             "APRSRVLOGIN=N0GATE-10\nAPRSRVPASSWORD=%3\nIGATERULES=1\nIGFILTER=r/49/-72/50\n"
+             "MYCALL0=N0GATE-10\nRF2I-0=2\nBTIME0=0\nPOSEVERY0=0\n"
+             "I2RF_FILTER=1\nI2RF_FILTER-0=N0\nI2RF_VEHICLE=1\nI2RF_MSG=1\n"
+             "I2RF_RPCOUNT=1\nI2RF_RP_0=1\nI2RF_VIAPATH=WIDE2-1\n")
+             .arg(enginePort)
+             .arg(serverPort)
+             .arg(passcode) +
+         extra;
+}
+
+bool WriteFile(const QString& path, const QString& text) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+         file.write(text.toLatin1()) == text.size();
+}
+
+const QByteArray kPasscode = QByteArray::number(sim::AprsPasscode("N0GATE"));
+
+class IgateProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::TestApp();
+    engine.AddPort("Port1 simulated radio");
+    ASSERT_TRUE(engine.Listen(0));
+    ASSERT_TRUE(server.Listen(0));
+    QObject::connect(&server, &sim::AprsIsServer::LoginReceived,
+                     [this](const QByteArray& line) { logins.append(line); });
+    QObject::connect(&server, &sim::AprsIsServer::LineReceived,
+                     [this](const QByteArray& line) { received.append(line); });
+    QObject::connect(&server, &sim::AprsIsServer::FilterReceived,
+                     [this](const QByteArray& filter) { filters.append(filter); });
+    settings = dir.filePath(QStringLiteral("kelvarin.conf"));
+  }
+
+  void StartProgram() {
+    kelvarin.start(test::KelvarinBinary(),
+                   {QStringLiteral("--headless"), QStringLiteral("--settings"), settings});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return engine.rawClientCount() == 1 && !logins.isEmpty(); }, kWaitMs));
+  }
+  bool WaitForOutput(const QString& text) {
+    return QTest::qWaitFor(
+        [&] {
+          output += QString::fromUtf8(kelvarin.readAllStandardOutput());
+          return output.contains(text);
+        },
+        kWaitMs);
+  }
+  void StopProgram() {
+    kelvarin.terminate();
+    ASSERT_TRUE(kelvarin.waitForFinished(5000));
+    EXPECT_EQ(kelvarin.exitCode(), 0);
+  }
+
+  QTemporaryDir dir;
+  QString settings;
+  sim::SimEngine engine;
+  sim::AprsIsServer server;
+  QList<QByteArray> logins;
+  QList<QByteArray> received;
+  QList<QByteArray> filters;
+  QProcess kelvarin;
+  QString output;
+};
+
+TEST_F(IgateProgramTest, VerifiedGateSendsStandardLinesGatesMessagesAndFollowsFilterChanges) {
+  ASSERT_TRUE(WriteFile(settings, Settings(engine.serverPort(), server.serverPort(), kPasscode)));
+  StartProgram();
+  EXPECT_EQ(logins[0], "user N0GATE-10 pass " + kPasscode + " vers Kelvarin 0.1 filter r/49/-72/50");
+  ASSERT_TRUE(WaitForOutput(QStringLiteral("KELVARIN-SIM answered the login of N0GATE-10: verified")));
+
+  // RF to Internet: the path as heard, qAR and the login; NOGATE stays off
+  engine.Hear(0, "W1ABC-7>APRS,NOGATE:>not me");
+  engine.Hear(0, "W1ABC-7>APRS,WIDE1-1,WIDE2-1:!4903.50N/07201.75W-x");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, kWaitMs));
+  EXPECT_EQ(received, QList<QByteArray>{"W1ABC-7>APRS,WIDE1-1,WIDE2-1,qAR,N0GATE-10:"
+                                        "!4903.50N/07201.75W-x"});
+
+  // a message to W1ABC-7, heard on port 0 just now, goes to port 0
+  server.SendLine("K1XYZ>APRS,TCPIP*,qAC,T2TEST::W1ABC-7  :hello{1");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return engine.transmitted().size() == 1; }, kWaitMs));
+  EXPECT_EQ(engine.transmitted()[0].tnc2,
+            "N0GATE-10>APTQVD,WIDE2-1:}K1XYZ>APRS,TCPIP,N0GATE-10*::W1ABC-7  :hello{1");
+
+  // one to a station never heard on RF does not
+  server.SendLine("K1XYZ>APRS,TCPIP*,qAC,T2TEST::N9NONE   :anyone?{2");
+  // the sender's next position is gated once as a courtesy, though K1 is in
+  // no filter entry
+  server.SendLine("K1XYZ>APRS,TCPIP*,qAC,T2TEST:=4903.50N/07201.75W-courtesy");
+  server.SendLine("K1XYZ>APRS,TCPIP*,qAC,T2TEST:=4903.50N/07201.75W-second");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return engine.transmitted().size() == 2; }, kWaitMs));
+  QTest::qWait(kQuietMs);
+  ASSERT_EQ(engine.transmitted().size(), 2u);
+  EXPECT_EQ(engine.transmitted()[1].tnc2,
+            "N0GATE-10>APTQVD,WIDE2-1:}K1XYZ>APRS,TCPIP,N0GATE-10*:=4903.50N/07201.75W-courtesy");
+
+  // a changed filter reaches the server on reload, on the same connection
+  ASSERT_TRUE(WriteFile(settings, Settings(engine.serverPort(), server.serverPort(), kPasscode)
+                                      .replace("IGFILTER=r/49/-72/50", "IGFILTER=m/25")));
+  ::kill(static_cast<pid_t>(kelvarin.processId()), SIGHUP);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !filters.isEmpty(); }, kWaitMs));
+  EXPECT_EQ(filters, QList<QByteArray>{"m/25"});
+  // unchanged, nothing more is sent
+  ::kill(static_cast<pid_t>(kelvarin.processId()), SIGHUP);
+  QTest::qWait(kQuietMs);
+  EXPECT_EQ(filters.size(), 1);
+  EXPECT_EQ(logins.size(), 1);
+  StopProgram();
+}
+
+TEST_F(IgateProgramTest, UnverifiedGateSendsNothingToTheInternet) {
+  ASSERT_TRUE(WriteFile(settings, Settings(engine.serverPort(), server.serverPort(), "12345")));
+  StartProgram();
+  ASSERT_TRUE(WaitForOutput(QStringLiteral("N0GATE-10: unverified; nothing is gated to APRS-IS")));
+  engine.Hear(0, "W1ABC-7>APRS,WIDE1-1:!4903.50N/07201.75W-x");
+  ASSERT_TRUE(WaitForOutput(QStringLiteral("Fm W1ABC-7 To APRS")));
+  QTest::qWait(kQuietMs);
+  EXPECT_TRUE(received.isEmpty());
+  StopProgram();
+}
+
+TEST_F(IgateProgramTest, NoCallLoginMakesNoConnection) {
+  ASSERT_TRUE(WriteFile(settings, Settings(engine.serverPort(), server.serverPort(), kPasscode)
+                                      .replace("APRSRVLOGIN=N0GATE-10", "APRSRVLOGIN=NOCALL")));
+  kelvarin.start(test::KelvarinBinary(),
+                 {QStringLiteral("--headless"), QStringLiteral("--settings"), settings});
+  ASSERT_TRUE(WaitForOutput(QStringLiteral("not connecting to APRS-IS")));
+  QTest::qWait(kQuietMs);
+  EXPECT_EQ(server.clientCount(), 0);
+  StopProgram();
+}
+
+// Rate limit and the 60-second duplicate table, with time passing through
+// the station's tick (its timer is not started).
+TEST_F(IgateProgramTest, RateLimitAndDuplicatesThroughTheTick) {
+  ASSERT_TRUE(WriteFile(settings, Settings(engine.serverPort(), server.serverPort(), kPasscode,
+                                           QStringLiteral("IGTXLIMIT=2,3\n"))));
+  IniSettingsStore store(settings);
+  test::RecordingMonitor monitor;
+  test::FixedClock clock;
+  Station station(store, monitor, clock, Station::ConnectFailurePolicy::RetryQuietly);
+  station.ConnectEngine();
+  station.ReloadSettings();
+  station.ConnectAprsServer();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return engine.rawClientCount() == 1 && !station.aprsLink().verifiedLogin().empty(); },
+      kWaitMs));
+  // The server's comment line every minute keeps the connection from
+  // counting as silent.
+  auto tick = [&](int minutes) {
+    for (int minute = 0; minute < minutes; ++minute) {
+      for (int i = 0; i < 60; ++i) station.Tick();
+      server.SendComment();
+      QTest::qWait(50);
+    }
+  };
+  auto position = [](const char* comment) {
+    return std::string("N0CALL-9>APRS,TCPIP*,qAC,T2TEST:=4903.50N/07201.75W>") + comment;
+  };
+
+  server.SendLine(position("one"));
+  server.SendLine(position("one"));  // duplicate within 60 s
+  server.SendLine(position("two"));
+  server.SendLine(position("three"));  // third in a minute: over the limit of 2
+  ASSERT_TRUE(QTest::qWaitFor([&] { return engine.transmitted().size() == 2; }, kWaitMs));
+  QTest::qWait(kQuietMs);
+  ASSERT_EQ(engine.transmitted().size(), 2u);
+  EXPECT_TRUE(engine.transmitted()[1].tnc2.ends_with("W>two"));
+
+  // a minute later: "three" was refused, so it is no duplicate; "one" has
+  // left the duplicate table; 3 in 5 minutes is the limit
+  tick(1);
+  server.SendLine(position("three"));
+  server.SendLine(position("one"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return engine.transmitted().size() == 3; }, kWaitMs));
+  QTest::qWait(kQuietMs);
+  ASSERT_EQ(engine.transmitted().size(), 3u);
+  EXPECT_TRUE(engine.transmitted()[2].tnc2.ends_with("W>three"));
+
+  tick(4);
+  server.SendLine(position("one"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return engine.transmitted().size() == 4; }, kWaitMs));
+  EXPECT_TRUE(engine.transmitted()[3].tnc2.ends_with("W>one"));
+}
+
+}  // namespace
+}  // namespace kelvarin
