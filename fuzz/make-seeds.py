@@ -67,6 +67,21 @@ for name, tnc2 in FRAMES.items():
     write("fuzz_decode_frame", name, frame(tnc2))
 write("fuzz_decode_frame", "no-end-mark", frame(FRAMES["relay"])[:22])
 
+# Frames heard on RF, on their way to APRS-IS under the IGate rules.
+IGATE = {
+    "path-as-heard": f"N0CALL-9>APRS,N1ABC*,WIDE1*,WIDE2-1:{INFO}",
+    "third-party": "N0DIGI>APTQVD,WIDE2-1:}W1ABC>APRS,WIDE1*:>hi",
+    "third-party-tcpip": "N0DIGI>APTQVD:}W1ABC>APRS,TCPIP,N0DIGI*:>hi",
+    "nested": "X>Y:}A>B:}C>D:>x",
+    "nogate": "N0CALL>APRS,NOGATE*:>x",
+    "query": "N0CALL>APRS:?APRS?",
+    "line-end": "N0CALL>APRS:>a\rEVIL>APRS:b",
+    "long": "N0CALL>APRS:>" + "x" * 520,
+}
+for name, tnc2 in IGATE.items():
+    write("fuzz_igate_line", name, frame(tnc2))
+write("fuzz_igate_line", "binary", frame("N0CALL>APRS:`c51") + b"\x00\x80\xff!")
+
 # The engine's stream: chunk-size prefix, then units.
 good = (unit(0, "G", b"2;Port1 first radio;Port2 second radio;")
         + unit(1, "K", frame(FRAMES["wide2-2"]))

@@ -58,6 +58,7 @@ class IgateProgramTest : public ::testing::Test {
     engine.AddPort("Port1 simulated radio");
     ASSERT_TRUE(engine.Listen(0));
     ASSERT_TRUE(server.Listen(0));
+    server.SetVerify(sim::AprsIsServer::Verify::ByPasscode);
     QObject::connect(&server, &sim::AprsIsServer::LoginReceived,
                      [this](const QByteArray& line) { logins.append(line); });
     QObject::connect(&server, &sim::AprsIsServer::LineReceived,

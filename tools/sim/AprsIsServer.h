@@ -14,9 +14,10 @@
 // login line and are sent once (or in a loop) at the given rate. Lines are
 // sent with CR LF; received lines may end in CR, LF or both.
 //
-// The login is answered as a server does, with
+// SetVerify() makes it answer the login as a server does, with
 // "# logresp CALL verified, server KELVARIN-SIM" when the passcode belongs to
-// the call (or "unverified"); SetVerify() forces either answer or none.
+// the call (or "unverified"), or always one of them; by default it sends no
+// answer.
 // Later lines that start with "#" are commands: "#filter ..." is reported as
 // FilterReceived, not as a packet line.
 
@@ -96,7 +97,7 @@ class AprsIsServer : public QObject {
   QElapsedTimer feedClock_;
   std::uint64_t feedSteps_ = 0;
   std::uint64_t feedLinesSent_ = 0;
-  Verify verify_ = Verify::ByPasscode;
+  Verify verify_ = Verify::NoAnswer;
 };
 
 }  // namespace kelvarin::sim

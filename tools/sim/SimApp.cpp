@@ -181,6 +181,11 @@ bool SimApp::StartAprsIs() {
     }
     aprsIs_->SetFeed(std::move(lines), options_.aprsRate, options_.aprsLoop);
   }
+  const QString verify = options_.aprsVerify;
+  aprsIs_->SetVerify(verify == "always"  ? AprsIsServer::Verify::Always
+                     : verify == "never" ? AprsIsServer::Verify::Never
+                     : verify == "none"  ? AprsIsServer::Verify::NoAnswer
+                                         : AprsIsServer::Verify::ByPasscode);
   connect(aprsIs_.get(), &AprsIsServer::LoginReceived, this,
           [](const QByteArray& line) { PrintLine("IS-LOGIN " + line); });
   connect(aprsIs_.get(), &AprsIsServer::LineReceived, this,

@@ -69,6 +69,10 @@ std::optional<SimOptions> ParseSimOptions(const QStringList& arguments, int& exi
       {"aprs-feed", "Lines to send to APRS-IS clients after their login.", "file"},
       {"aprs-rate", "Feed lines per second (default 1).", "rate", "1"},
       {"aprs-loop", "Send the feed again and again."},
+      {"aprs-verify",
+       "Answer APRS-IS logins: passcode (verified when the passcode fits the call; default), "
+       "always, never, or none (no logresp line).",
+       "mode", "passcode"},
   });
   if (!parser.parse(arguments)) {
     Complain(parser.errorText());
@@ -95,6 +99,11 @@ std::optional<SimOptions> ParseSimOptions(const QStringList& arguments, int& exi
   options.logFile = parser.value("log");
   options.aprsFeedFile = parser.value("aprs-feed");
   options.aprsLoop = parser.isSet("aprs-loop");
+  options.aprsVerify = parser.value("aprs-verify");
+  if (!QStringList{"passcode", "always", "never", "none"}.contains(options.aprsVerify)) {
+    Complain("--aprs-verify wants passcode, always, never or none");
+    return std::nullopt;
+  }
   options.blast = parser.isSet("blast");
   options.soak = parser.isSet("soak");
   if (!ReadInt(parser, "port", 0, 65535, options.enginePort) ||

@@ -28,6 +28,7 @@ struct SimOptions {
   QString aprsFeedFile;
   double aprsRate = 1;
   bool aprsLoop = false;
+  QString aprsVerify = "passcode";
 };
 
 // Nothing when the program should stop: --help and --version print and give
