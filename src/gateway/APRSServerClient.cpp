@@ -48,8 +48,8 @@ void APRSServerClient::BeginConnect(std::string_view login, std::string_view ver
       // over its servers.
       std::shuffle(addresses_.begin(), addresses_.end(), std::mt19937(std::random_device{}()));
       if (addresses_.empty()) {
-        Notice("aprs_lookup_failed", "cannot find the APRS-IS server's address: " +
-                                         info.errorString().toStdString());
+        Notice("aprs_lookup_failed",
+               "cannot find the APRS-IS server's address: " + info.errorString().toStdString());
         return;
       }
       ConnectNextAddress();

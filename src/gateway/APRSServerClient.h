@@ -1,14 +1,14 @@
 #pragma once
 
+#include <QHostAddress>
 #include <QObject>
 #include <QTcpSocket>
 #include <cstdint>
-#include <QHostAddress>
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "base/Clock.h"
 #include "base/ServerSender.h"

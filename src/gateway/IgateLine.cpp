@@ -209,9 +209,9 @@ IgateLineReason GateRfFrameByRules(const FrameRecord& frame, const IgateRfTarget
   if (!target.server->connected()) return IgateLineReason::NotConnected;
   if (target.login.empty()) return IgateLineReason::Unverified;
   std::string line;
-  const IgateLineReason reason = FormatIgateLine(
-      frame, target.login, target.receiveOnly ? kQConstructReceiveOnly : kQConstructBidirectional,
-      line);
+  const IgateLineReason reason =
+      FormatIgateLine(frame, target.login,
+                      target.receiveOnly ? kQConstructReceiveOnly : kQConstructBidirectional, line);
   if (reason != IgateLineReason::Gated) return reason;
   target.server->SendLine(line);
 

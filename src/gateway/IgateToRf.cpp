@@ -200,9 +200,8 @@ void IgateToRf::Forget(std::int64_t nowMs) {
     }
   }
   if (courtesy_.size() >= kMaxCourtesy) {
-    std::erase_if(courtesy_, [nowMs](const auto& entry) {
-      return nowMs - entry.second.ms > kCourtesyMs;
-    });
+    std::erase_if(courtesy_,
+                  [nowMs](const auto& entry) { return nowMs - entry.second.ms > kCourtesyMs; });
   }
 }
 
@@ -228,7 +227,8 @@ IgateTxResult IgateToRf::Gate(const I2rfTarget& target, const IgateRulesSettings
     std::bitset<kMaxPorts> heardOn;
     bool senderOnRf = false;
     for (int port = 0; port < std::min(target.portCount, kMaxPorts); ++port) {
-      if (heard.HeardOnRfWithin(port, addressee, heardMs)) heardOn.set(static_cast<std::size_t>(port));
+      if (heard.HeardOnRfWithin(port, addressee, heardMs))
+        heardOn.set(static_cast<std::size_t>(port));
       if (heard.HeardOnRfWithin(port, line.source, kSenderOnRfMs)) senderOnRf = true;
     }
     if (heardOn.none()) {

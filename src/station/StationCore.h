@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "base/Clock.h"
+#include "base/EngineSender.h"
 #include "base/MonitorSink.h"
+#include "base/ServerSender.h"
 #include "base/SettingsStore.h"
 #include "digi/DigiContext.h"
 #include "digi/PortRecord.h"
-#include "base/EngineSender.h"
 #include "engine/PortList.h"
 #include "engine/UnitReceiver.h"
 #include "gateway/I2rfSettings.h"
@@ -17,7 +18,6 @@
 #include "gateway/IgateLine.h"
 #include "gateway/IgateToRf.h"
 #include "gateway/ServerLine.h"
-#include "base/ServerSender.h"
 
 namespace kelvarin {
 

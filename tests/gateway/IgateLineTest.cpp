@@ -42,7 +42,8 @@ TEST(IgateLine, GatedLinesKeepThePathAsHeardAndCarryTheQConstruct) {
       {"N0CALL-9>APRS,WIDE1-1,WIDE2-1:!4903.50N/07201.75W-x",
        "N0CALL-9>APRS,WIDE1-1,WIDE2-1,qAR,N0GATE-10:!4903.50N/07201.75W-x\r\n"},
       // '*' only after the last via whose H bit is set
-      {"N0CALL-9>APRS,N1ABC*,WIDE1*,WIDE2-1:>hi", "N0CALL-9>APRS,N1ABC,WIDE1*,WIDE2-1,qAR,N0GATE-10:>hi\r\n"},
+      {"N0CALL-9>APRS,N1ABC*,WIDE1*,WIDE2-1:>hi",
+       "N0CALL-9>APRS,N1ABC,WIDE1*,WIDE2-1,qAR,N0GATE-10:>hi\r\n"},
       {"N0CALL-9>APRS,N1ABC*,WIDE2-1:>hi", "N0CALL-9>APRS,N1ABC*,WIDE2-1,qAR,N0GATE-10:>hi\r\n"},
       {"N0CALL>APRS:>direct", "N0CALL>APRS,qAR,N0GATE-10:>direct\r\n"},
       // third party: the packet it carries, with its own header, unwrapped once
@@ -110,8 +111,8 @@ TEST(IgateLine, FramesThatMustNotReachTheInternetAreDroppedWithTheirReason) {
   };
   for (const DropCase& c : cases) {
     const Formatted out = Format(c.heard);
-    EXPECT_EQ(out.reason, c.reason) << c.heard << " gave "
-                                    << DescribeIgateLineReason(out.reason).name;
+    EXPECT_EQ(out.reason, c.reason)
+        << c.heard << " gave " << DescribeIgateLineReason(out.reason).name;
     EXPECT_TRUE(out.line.empty()) << c.heard;
   }
 }

@@ -58,7 +58,8 @@ std::string UnitText(const std::vector<std::uint8_t>& unit) {
     const int vias = unit[at++];
     for (int i = 0; i < vias; ++i, at += 10) text += "," + field(at, 10);
   }
-  return text + ":" + std::string(reinterpret_cast<const char*>(unit.data() + at), unit.size() - at);
+  return text + ":" +
+         std::string(reinterpret_cast<const char*>(unit.data() + at), unit.size() - at);
 }
 
 // Two ports, N0DIGI-1 and N0DIGI-2, both enabled for Internet packets; the
@@ -108,9 +109,9 @@ TEST_F(IgateToRfTest, MessageGoesOutOnlyWhereTheAddresseeWasHeard) {
   EXPECT_EQ(Reason(result), "gated");
   EXPECT_EQ(result.kind, IgateTxKind::Message);
   // no prefix filter entry needed; only port 1 heard the addressee
-  EXPECT_EQ(Sent(), (std::vector<std::string>{
-                        "port 1 N0DIGI-2>APTQVD,WIDE2-2:}K1XYZ>APRS,TCPIP,N0DIGI-2*:"
-                        ":W1ABC-7  :hello{01"}));
+  EXPECT_EQ(Sent(),
+            (std::vector<std::string>{"port 1 N0DIGI-2>APTQVD,WIDE2-2:}K1XYZ>APRS,TCPIP,N0DIGI-2*:"
+                                      ":W1ABC-7  :hello{01"}));
 }
 
 TEST_F(IgateToRfTest, MessageRulesRefuseWithTheirReasons) {
@@ -122,11 +123,13 @@ TEST_F(IgateToRfTest, MessageRulesRefuseWithTheirReasons) {
     const char* path;
     const char* reason;
   } cases[] = {
-      {"addressee never heard", [](IgateToRfTest&) {}, "K1XYZ", ":W1ABC-7  :hi",
-       "TCPIP*", "addressee_not_heard"},
+      {"addressee never heard", [](IgateToRfTest&) {}, "K1XYZ", ":W1ABC-7  :hi", "TCPIP*",
+       "addressee_not_heard"},
       {"addressee heard too long ago",
-       [](IgateToRfTest& t) { t.heard.rf[{0, "W1ABC-7"}] = t.now - 61 * kMinute; }, "K1XYZ",
-       ":W1ABC-7  :hi", "TCPIP*", "addressee_not_heard"},
+       [](IgateToRfTest& t) {
+         t.heard.rf[{0, "W1ABC-7"}] = t.now - 61 * kMinute;
+       },
+       "K1XYZ", ":W1ABC-7  :hi", "TCPIP*", "addressee_not_heard"},
       {"sender heard on RF within the minute",
        [](IgateToRfTest& t) {
          t.heard.rf[{0, "W1ABC-7"}] = t.now - kMinute;

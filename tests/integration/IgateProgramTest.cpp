@@ -3,7 +3,6 @@
 // simulator and kelvarin-sim's APRS-IS server, over loopback TCP.
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <QFile>
@@ -71,8 +70,8 @@ class IgateProgramTest : public ::testing::Test {
   void StartProgram() {
     kelvarin.start(test::KelvarinBinary(),
                    {QStringLiteral("--headless"), QStringLiteral("--settings"), settings});
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return engine.rawClientCount() == 1 && !logins.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.rawClientCount() == 1 && !logins.isEmpty(); },
+                                kWaitMs));
   }
   bool WaitForOutput(const QString& text) {
     return QTest::qWaitFor(
@@ -102,8 +101,10 @@ class IgateProgramTest : public ::testing::Test {
 TEST_F(IgateProgramTest, VerifiedGateSendsStandardLinesGatesMessagesAndFollowsFilterChanges) {
   ASSERT_TRUE(WriteFile(settings, Settings(engine.serverPort(), server.serverPort(), kPasscode)));
   StartProgram();
-  EXPECT_EQ(logins[0], "user N0GATE-10 pass " + kPasscode + " vers Kelvarin 0.1 filter r/49/-72/50");
-  ASSERT_TRUE(WaitForOutput(QStringLiteral("KELVARIN-SIM answered the login of N0GATE-10: verified")));
+  EXPECT_EQ(logins[0],
+            "user N0GATE-10 pass " + kPasscode + " vers Kelvarin 0.1 filter r/49/-72/50");
+  ASSERT_TRUE(
+      WaitForOutput(QStringLiteral("KELVARIN-SIM answered the login of N0GATE-10: verified")));
 
   // RF to Internet: the path as heard, qAR and the login; NOGATE stays off
   engine.Hear(0, "W1ABC-7>APRS,NOGATE:>not me");

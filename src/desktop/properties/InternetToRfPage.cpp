@@ -1,7 +1,5 @@
 #include "desktop/properties/InternetToRfPage.h"
 
-#include "desktop/properties/IgateRulesBox.h"
-
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -15,6 +13,7 @@
 #include "base/SettingsStore.h"
 #include "base/Utf8.h"
 #include "desktop/properties/FilterDialog.h"
+#include "desktop/properties/IgateRulesBox.h"
 #include "desktop/properties/PageFields.h"
 #include "gateway/I2rfSettings.h"
 #include "settings/Keys.h"
