@@ -9,12 +9,13 @@
 #include "base/MonitorSink.h"
 #include "base/OutcomeName.h"
 #include "base/ServerSender.h"
+#include "gateway/OutgoingLine.h"
 #include "packet/FrameRecord.h"
 
 namespace kelvarin {
 
 // The longest line an APRS-IS server takes, without its CR LF.
-inline constexpr std::size_t kMaxIgateLineLength = 510;
+inline constexpr std::size_t kMaxIgateLineLength = kMaxOutgoingLineLength;
 
 // q constructs of a line we gate: heard on RF by a gate that also gates to
 // RF, or by a receive-only gate.

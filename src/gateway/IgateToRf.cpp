@@ -6,6 +6,7 @@
 
 #include "engine/OutgoingUnits.h"
 #include "packet/CallCheck.h"
+#include "settings/Keys.h"
 
 namespace kelvarin {
 
@@ -101,10 +102,9 @@ I2rfOutcome FilterAndCategory(const I2rfSettings& settings, std::string_view sou
 }
 
 // The same third-party frame the plain gate sends.
-SendResult SendThirdParty(const I2rfTarget& target, int port, const IgateTxLine& line,
+SendResult SendThirdParty(const I2rfTarget& target, const I2rfPort& port, const IgateTxLine& line,
                           std::string& frame) {
-  const std::string call = target.store.GetProfileString(
-      kSettingsSection, "MYCALL" + std::to_string(port), std::string(kPlaceholderCall));
+  const std::string& call = port.call;
   frame.assign("}");
   frame += line.source;
   frame += '>';
@@ -115,7 +115,7 @@ SendResult SendThirdParty(const I2rfTarget& target, int port, const IgateTxLine&
   frame += line.info;
   return SendUnproto(*target.engine,
                      std::span(reinterpret_cast<const std::uint8_t*>(frame.data()), frame.size()),
-                     call, kI2rfDestination, target.settings.viaPath, port);
+                     call, kI2rfDestination, target.settings.viaPath, port.port);
 }
 
 }  // namespace
@@ -144,11 +144,10 @@ IgateTxLimit ParseIgateTxLimit(std::string_view text) {
 
 IgateRulesSettings LoadIgateRulesSettings(const SettingsStore& store) {
   IgateRulesSettings rules;
-  rules.enabled = store.GetProfileInt(kSettingsSection, "IGATERULES", 0) != 0;
-  rules.heardMinutes = store.GetProfileInt(kSettingsSection, "IGHEARDMIN", 60);
-  if (rules.heardMinutes <= 0) rules.heardMinutes = 60;
-  rules.txLimit = ParseIgateTxLimit(store.GetProfileString(kSettingsSection, "IGTXLIMIT", "6,20"));
-  rules.serverFilter = store.GetProfileString(kSettingsSection, "IGFILTER", "");
+  rules.enabled = keys::kIgateRules().Read(store);
+  rules.heardMinutes = keys::kIgateHeardMinutes().ReadInRange(store);
+  rules.txLimit = ParseIgateTxLimit(keys::kIgateTxLimit().Read(store));
+  rules.serverFilter = keys::kIgateFilter().Read(store);
   return rules;
 }
 
@@ -169,16 +168,12 @@ bool IsPositionPacket(std::string_view info) {
   return !info.empty() && std::string_view("!=/@`'").find(info.front()) != std::string_view::npos;
 }
 
-std::bitset<kMaxPorts> I2rfPorts(const SettingsStore& store, int portCount) {
+std::bitset<kMaxPorts> I2rfPorts(const I2rfSettings& settings) {
   std::bitset<kMaxPorts> ports;
-  for (int port = 0; port < std::min(portCount, kMaxPorts); ++port) {
-    const std::string index = std::to_string(port);
-    if (store.GetProfileInt(kSettingsSection, "I2RF_RP_" + index, 0) == 0) continue;
-    if (!IsTransmitCall(store.GetProfileString(kSettingsSection, "MYCALL" + index,
-                                               std::string(kPlaceholderCall)))) {
-      continue;
+  for (const I2rfPort& port : settings.ports) {
+    if (port.port >= 0 && port.port < kMaxPorts && IsTransmitCall(port.call)) {
+      ports.set(static_cast<std::size_t>(port.port));
     }
-    ports.set(static_cast<std::size_t>(port));
   }
   return ports;
 }
@@ -205,15 +200,15 @@ void IgateToRf::Forget(std::int64_t nowMs) {
   }
 }
 
-IgateTxResult IgateToRf::Gate(const I2rfTarget& target, const IgateRulesSettings& rules,
-                              const HeardQuery& heard, const IgateTxLine& line,
-                              std::int64_t nowMs) {
+IgateTxResult IgateToRf::Gate(const I2rfTarget& target, int portCount,
+                              const IgateRulesSettings& rules, const HeardQuery& heard,
+                              const IgateTxLine& line, std::int64_t nowMs) {
   IgateTxResult result;
   result.reason = CheckPath(line.path);
   if (result.reason != IgateTxReason::Gated) return result;
   Forget(nowMs);
 
-  const std::bitset<kMaxPorts> enabled = I2rfPorts(target.store, target.portCount);
+  const std::bitset<kMaxPorts> enabled = I2rfPorts(target.settings);
   std::bitset<kMaxPorts> ports;
   const std::string_view addressee = MessageAddressee(line.source, line.info);
   const auto courtesy = courtesy_.find(std::string(line.source));
@@ -226,7 +221,7 @@ IgateTxResult IgateToRf::Gate(const I2rfTarget& target, const IgateRulesSettings
     const std::int64_t heardMs = static_cast<std::int64_t>(rules.heardMinutes) * kMsPerMinute;
     std::bitset<kMaxPorts> heardOn;
     bool senderOnRf = false;
-    for (int port = 0; port < std::min(target.portCount, kMaxPorts); ++port) {
+    for (int port = 0; port < std::min(portCount, kMaxPorts); ++port) {
       if (heard.HeardOnRfWithin(port, addressee, heardMs))
         heardOn.set(static_cast<std::size_t>(port));
       if (heard.HeardOnRfWithin(port, line.source, kSenderOnRfMs)) senderOnRf = true;
@@ -275,8 +270,9 @@ IgateTxResult IgateToRf::Gate(const I2rfTarget& target, const IgateRulesSettings
 
   std::string frame;
   IgateTxReason refusal = IgateTxReason::NotSent;
-  for (int port = 0; port < std::min(target.portCount, kMaxPorts); ++port) {
-    if (!ports.test(static_cast<std::size_t>(port))) continue;
+  for (const I2rfPort& rfPort : target.settings.ports) {
+    const int port = rfPort.port;
+    if (port < 0 || port >= kMaxPorts || !ports.test(static_cast<std::size_t>(port))) continue;
     PortHistory& history = History(port);
     // A message sent again is its sender's retry and must get through.
     if (result.kind != IgateTxKind::Message &&
@@ -292,7 +288,8 @@ IgateTxResult IgateToRf::Gate(const I2rfTarget& target, const IgateRulesSettings
       refusal = IgateTxReason::RateLimited;
       continue;
     }
-    if (target.engine == nullptr || SendThirdParty(target, port, line, frame) != SendResult::Sent) {
+    if (target.engine == nullptr ||
+        SendThirdParty(target, rfPort, line, frame) != SendResult::Sent) {
       continue;
     }
     result.sentOn.set(static_cast<std::size_t>(port));

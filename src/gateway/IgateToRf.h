@@ -105,7 +105,9 @@ class IgateToRf {
   static constexpr std::int64_t kCourtesyMs = 30 * 60 * 1000;
   static constexpr int kPriorityFactor = 3;
 
-  IgateTxResult Gate(const I2rfTarget& target, const IgateRulesSettings& rules,
+  // `portCount` is the number of radio ports the engine has: a message's
+  // addressee may have been heard on any of them.
+  IgateTxResult Gate(const I2rfTarget& target, int portCount, const IgateRulesSettings& rules,
                      const HeardQuery& heard, const IgateTxLine& line, std::int64_t nowMs);
 
  private:
@@ -131,6 +133,6 @@ class IgateToRf {
 };
 
 // Ports enabled for Internet packets (I2RF_RP_n) whose call may transmit.
-std::bitset<kMaxPorts> I2rfPorts(const SettingsStore& store, int portCount);
+std::bitset<kMaxPorts> I2rfPorts(const I2rfSettings& settings);
 
 }  // namespace kelvarin

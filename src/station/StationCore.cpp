@@ -185,7 +185,7 @@ void StationCore::GateByRules(std::span<const std::uint8_t> raw, int port) {
   IgateRfTarget target;
   target.server = server_;
   if (server_ != nullptr) target.login = server_->verifiedLogin();
-  target.receiveOnly = I2rfPorts(store_, static_cast<int>(ports_.size())).none();
+  target.receiveOnly = I2rfPorts(i2rf_).none();
   target.portCallValid = port >= 0 && port < static_cast<int>(ports_.size()) &&
                          IsTransmitCall(ports_[static_cast<std::size_t>(port)].myCall);
   IgateLineReason reason = IgateLineReason::BadFrame;

@@ -67,11 +67,7 @@ std::string UnitText(const std::vector<std::uint8_t>& unit) {
 class IgateToRfTest : public ::testing::Test {
  public:
   void SetUp() override {
-    for (int port : {0, 1}) {
-      store.WriteProfileInt(kSettingsSection, "I2RF_RP_" + std::to_string(port), 1);
-      store.WriteProfileString(kSettingsSection, "MYCALL" + std::to_string(port),
-                               "N0DIGI-" + std::to_string(port + 1));
-    }
+    settings.ports = {{0, "N0DIGI-1"}, {1, "N0DIGI-2"}};
     settings.filter = {"N0"};
     settings.vehicle = 1;
     settings.msg = 1;
@@ -82,7 +78,7 @@ class IgateToRfTest : public ::testing::Test {
   IgateTxResult Gate(std::string_view source, std::string_view info,
                      std::string_view path = "TCPIP*,qAC,T2TEST") {
     engine.units.clear();
-    return gate.Gate(I2rfTarget{settings, store, 2, &engine}, rules, heard,
+    return gate.Gate(I2rfTarget{settings, &engine}, 2, rules, heard,
                      IgateTxLine{source, "APRS", path, info}, now);
   }
   std::vector<std::string> Sent() const {
@@ -94,7 +90,6 @@ class IgateToRfTest : public ::testing::Test {
     return std::string(DescribeIgateTxReason(result.reason).name);
   }
 
-  MemorySettingsStore store;
   I2rfSettings settings;
   IgateRulesSettings rules;
   std::int64_t now = 1000 * kMinute;
@@ -145,13 +140,13 @@ TEST_F(IgateToRfTest, MessageRulesRefuseWithTheirReasons) {
       {"heard only on a port not enabled for Internet packets",
        [](IgateToRfTest& t) {
          t.heard.rf[{0, "W1ABC-7"}] = t.now - kMinute;
-         t.store.WriteProfileInt(kSettingsSection, "I2RF_RP_0", 0);
+         t.settings.ports.erase(t.settings.ports.begin());
        },
        "K1XYZ", ":W1ABC-7  :hi", "TCPIP*", "no_port"},
       {"heard only on a port whose call is NOCALL",
        [](IgateToRfTest& t) {
          t.heard.rf[{0, "W1ABC-7"}] = t.now - kMinute;
-         t.store.WriteProfileString(kSettingsSection, "MYCALL0", "NOCALL");
+         t.settings.ports[0].call = "NOCALL";
        },
        "K1XYZ", ":W1ABC-7  :hi", "TCPIP*", "no_port"},
       {"MSG switch off",
@@ -233,7 +228,7 @@ TEST_F(IgateToRfTest, IdenticalPacketIsNotSentTwiceOnAPortWithinSixtySecondsButM
 
 TEST_F(IgateToRfTest, RateLimitPerPortPerMinuteAndPerFiveMinutes) {
   rules.txLimit = ParseIgateTxLimit("2,3");
-  store.WriteProfileInt(kSettingsSection, "I2RF_RP_1", 0);
+  settings.ports.pop_back();
   auto position = [](int i) { return "=4903.50N/07201.75W>" + std::to_string(i); };
   EXPECT_EQ(Reason(Gate("N0CALL", position(1))), "gated");
   EXPECT_EQ(Reason(Gate("N0CALL", position(2))), "gated");
