@@ -3,9 +3,9 @@
 #include <QByteArray>
 #include <QHostInfo>
 #include <QString>
-#include <cstdio>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <span>
 
