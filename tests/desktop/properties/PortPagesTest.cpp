@@ -1,7 +1,9 @@
+#include <QCheckBox>
 #include <QRadioButton>
 
 #include "desktop/properties/BeaconPage.h"
 #include "desktop/properties/CrossDigiPage.h"
+#include "desktop/properties/InternetToRfPage.h"
 #include "desktop/properties/RfToInternetPage.h"
 #include "desktop/properties/PropertyTestSupport.h"
 
@@ -71,6 +73,33 @@ TEST_F(SheetTest, RfToInternetModes) {
     ASSERT_TRUE(Confirm());
     EXPECT_EQ(Int("RF2I-1"), c.written);
   }
+}
+
+// One key behind the box on every Rf To Internet page and the Internet To RF
+// page: a page the user did not change leaves a missing key missing, and the
+// page the user changed decides.
+TEST_F(SheetTest, FollowIgateRulesBoxIsOneKeyOnBothGatewayPages) {
+  Open();
+  ASSERT_TRUE(Confirm());
+  EXPECT_EQ(Int("IGATERULES"), -999);
+
+  Open();
+  auto* rf = Show<RfToInternetPage>(QStringLiteral("Port2::Rf To Internet"));
+  auto* box = Titled<QCheckBox>(rf, QStringLiteral("Follow APRS-IS IGate rules"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->isChecked());
+  Click(box);
+  ASSERT_TRUE(Confirm());
+  EXPECT_EQ(Int("IGATERULES"), 1);
+
+  Open();
+  auto* is = Show<InternetToRfPage>(QStringLiteral("APRS Server::Internet To RF"));
+  box = Titled<QCheckBox>(is, QStringLiteral("Follow APRS-IS IGate rules"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isChecked());
+  Click(box);
+  ASSERT_TRUE(Confirm());
+  EXPECT_EQ(Int("IGATERULES"), 0);
 }
 
 class CrossPageTest : public SheetTest {
