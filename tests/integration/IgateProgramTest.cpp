@@ -220,5 +220,42 @@ TEST_F(IgateProgramTest, RateLimitAndDuplicatesThroughTheTick) {
   EXPECT_TRUE(engine.transmitted()[3].tnc2.ends_with("W>one"));
 }
 
+// The station's own position goes to APRS-IS too, from the port whose call
+// is the login, when its report is due; a port that only digipeats what it
+// gates sends the path the frame was heard with.
+TEST_F(IgateProgramTest, OwnPositionAndDigipeatedFramesAsHeard) {
+  ASSERT_TRUE(WriteFile(
+      settings, Settings(engine.serverPort(), server.serverPort(), kPasscode,
+                         QStringLiteral("POSEVERY0=1\nLATITUDE0=4903.50N\nLONGITUDE0=07201.75W\n"
+                                        "WIDEN0=1\n"))
+                    .replace("RF2I-0=2", "RF2I-0=1")));
+  IniSettingsStore store(settings);
+  test::RecordingMonitor monitor;
+  test::FixedClock clock;
+  Station station(store, monitor, clock, Station::ConnectFailurePolicy::RetryQuietly);
+  station.ConnectEngine();
+  station.ReloadSettings();
+  station.ConnectAprsServer();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return engine.rawClientCount() == 1 && !station.core().ports().empty() &&
+               !station.aprsLink().verifiedLogin().empty();
+      },
+      kWaitMs));
+
+  engine.Hear(0, "W1ABC-7>APRS,WIDE2-2:>via us");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, kWaitMs));
+  EXPECT_EQ(received[0], "W1ABC-7>APRS,WIDE2-2,qAR,N0GATE-10:>via us");
+  ASSERT_EQ(engine.transmitted().size(), 1u);
+  EXPECT_EQ(engine.transmitted()[0].tnc2, "W1ABC-7>APRS,WIDE2-1:>via us");
+
+  for (int i = 0; i < 60; ++i) station.Tick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 2; }, kWaitMs));
+  EXPECT_TRUE(received[1].startsWith("N0GATE-10>APTQV,TCPIP*:=4903.50N")) << received[1].constData();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return engine.transmitted().size() == 2; }, kWaitMs));
+  EXPECT_EQ(received[1].mid(received[1].indexOf(':') + 1).toStdString(),
+            engine.transmitted()[1].tnc2.substr(engine.transmitted()[1].tnc2.find(':') + 1));
+}
+
 }  // namespace
 }  // namespace kelvarin
