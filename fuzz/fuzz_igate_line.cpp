@@ -41,14 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(header.find('>') != std::string_view::npos && header.find('>') > 0);
   FUZZ_CHECK(!info.empty() && info.front() != '?' && info.front() != '}');
 
-  // Every path element, split at commas, is no word the rules stop at.
+  // The destination and every path element after it, split at commas, are
+  // not empty, and no path element is a word the rules stop at.
   std::string_view path = header.substr(header.find('>') + 1);
+  bool destination = true;
   while (!path.empty()) {
     const std::size_t comma = path.find(',');
     const std::string_view element = path.substr(0, comma);
     FUZZ_CHECK(!element.empty());
     for (std::string_view word : {"TCPIP", "TCPXX", "NOGATE", "RFONLY"})
-      FUZZ_CHECK(!IsPathWord(element, word));
+      FUZZ_CHECK(destination || !IsPathWord(element, word));
+    destination = false;
     if (comma == std::string_view::npos) break;
     path.remove_prefix(comma + 1);
   }
