@@ -2,7 +2,7 @@
 
 namespace kelvarin {
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+CommandLine ParseCommandLine(const std::vector<std::string>& args, Program program) {
   CommandLine cl;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -22,6 +22,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.settingsFile = a.substr(11);
     } else if (a == "--create-dirs") {
       cl.createDirs = true;
+    } else if (a == "-platform" && program == Program::kDesktop) {
+      if (i + 1 >= args.size()) {
+        cl.error = "-platform needs a platform name";
+        return cl;
+      }
+      cl.platform = args[++i];
     } else if (a == "--help-settings") {
       cl.helpSettings = true;
     } else if (a == "--set" || a == "--get") {
@@ -42,13 +48,38 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   return cl;
 }
 
-const char* UsageText() {
+const char* ProgramName(Program program) {
+  return program == Program::kDaemon ? "kelvarind" : "kelvarin";
+}
+
+std::string UsageText(Program program) {
+  if (program == Program::kDaemon) {
+    return "Usage: kelvarind [--headless] [--settings FILE]\n"
+           "       kelvarind [--settings FILE] [--create-dirs] --set KEY=VALUE ...\n"
+           "       kelvarind [--settings FILE] --get KEY ...\n"
+           "The Kelvarin station without windows: APRS digipeater and Internet gateway\n"
+           "beside a packet engine. Monitor text goes to standard output.\n"
+           "\n"
+           "  --headless       accepted and ignored: kelvarind never opens a window\n"
+           "  --settings FILE  use FILE as the settings store (INI, group [SETTINGS])\n"
+           "  --set KEY=VALUE  write a setting and exit (repeatable; nothing is written\n"
+           "                   when any key is unknown or any value does not fit)\n"
+           "  --create-dirs    let --set make the settings file's missing directories\n"
+           "  --get KEY        print a setting, or its default, with its meaning and exit\n"
+           "  --help-settings  list every settings key with its default and meaning\n"
+           "  --version        print the version and exit\n"
+           "  --help           print this help and exit\n"
+           "\n"
+           "It stops cleanly on SIGINT or SIGTERM, reads the port settings again on\n"
+           "SIGHUP and sends the beacons now on SIGUSR1. See kelvarind(1).\n";
+  }
   return "Usage: kelvarin [--headless] [--settings FILE]\n"
          "       kelvarin [--headless] [--settings FILE] [--create-dirs] --set KEY=VALUE ...\n"
          "       kelvarin [--headless] [--settings FILE] --get KEY ...\n"
          "APRS digipeater and Internet gateway beside a packet engine.\n"
          "\n"
          "  --headless       run without windows; monitor text goes to standard output\n"
+         "                   (kelvarind is the same station without window libraries)\n"
          "  --settings FILE  use FILE as the settings store (INI, group [SETTINGS])\n"
          "  --set KEY=VALUE  write a setting and exit (repeatable; nothing is written\n"
          "                   when any key is unknown or any value does not fit)\n"
@@ -57,6 +88,7 @@ const char* UsageText() {
          "  --help-settings  list every settings key with its default and meaning\n"
          "  --version        print the version and exit\n"
          "  --help           print this help and exit\n"
+         "  -platform NAME   the window system for Qt (xcb, wayland, offscreen, ...)\n"
          "\n"
          "Headless mode stops cleanly on SIGINT or SIGTERM, reads the port settings\n"
          "again on SIGHUP and sends the beacons now on SIGUSR1. See kelvarin(1).\n";

@@ -6,6 +6,11 @@
 
 namespace kelvarin {
 
+// The two programs that read this command line: `kelvarin` (desktop, or
+// headless with --headless) and `kelvarind` (always headless; it accepts
+// --headless so that either name runs with the same options).
+enum class Program { kDesktop, kDaemon };
+
 struct CommandLine {
   bool headless = false;
   bool version = false;
@@ -18,10 +23,15 @@ struct CommandLine {
   std::vector<std::string> gets;
   // --create-dirs: --set may make the settings file's missing directories.
   bool createDirs = false;
+  // -platform NAME: the desktop program hands it to Qt, which chooses its
+  // window system by it.
+  std::optional<std::string> platform;
   std::string error;  // not empty when the arguments could not be read
 };
 
-CommandLine ParseCommandLine(const std::vector<std::string>& args);
-const char* UsageText();
+CommandLine ParseCommandLine(const std::vector<std::string>& args,
+                             Program program = Program::kDesktop);
+const char* ProgramName(Program program);
+std::string UsageText(Program program = Program::kDesktop);
 
 }  // namespace kelvarin
