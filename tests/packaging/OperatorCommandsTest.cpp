@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
@@ -32,9 +33,11 @@ struct Result {
   std::string err;
 };
 
-Result RunKelvarin(const QStringList& args) {
+Result RunKelvarin(const QStringList& args, const char* program = "kelvarin",
+                   const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
   QProcess process;
-  process.start(Bin("kelvarin"), args);
+  process.setProcessEnvironment(env);
+  process.start(Bin(program), args);
   Result result;
   if (!process.waitForFinished(kWaitMs)) return result;
   result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -92,12 +95,13 @@ class OperatorCommandsTest : public ::testing::Test {
               0);
   }
 
-  void StartStation() {
+  // `kelvarin --headless` by default; the daemon as its service unit starts it.
+  void StartStation(const char* program = "kelvarin",
+                    const QStringList& mode = {QStringLiteral("--headless")}) {
     station_ = std::make_unique<QProcess>();
     station_->setStandardOutputFile(Path("station.out"));
     station_->setStandardErrorFile(Path("station.err"));
-    station_->start(Bin("kelvarin"),
-                    {QStringLiteral("--headless"), QStringLiteral("--settings"), Conf()});
+    station_->start(Bin(program), mode + QStringList{QStringLiteral("--settings"), Conf()});
     ASSERT_TRUE(station_->waitForStarted(kWaitMs));
   }
 
@@ -203,6 +207,50 @@ TEST_F(OperatorCommandsTest, Sigusr1SendsTheBeaconsNow) {
     return SimLog().find("TX port 0 N0CALL-10>APTQV:>beacon on request") != std::string::npos;
   })) << SimLog();
   EXPECT_EQ(station_->state(), QProcess::Running);
+}
+
+// kelvarind takes the same options as `kelvarin --headless`, with or without
+// --headless itself, and runs the same station: it digipeats, and SIGTERM
+// ends it with status 0 (TearDown).
+TEST_F(OperatorCommandsTest, DaemonRunsTheSameStationWithTheSameOptions) {
+  StartSimulator("at 0.5 port 0 N0CALL-9>APRS,WIDE2-2:>via the daemon\n");
+  Result set = RunKelvarin({QStringLiteral("--settings"), Conf(), QStringLiteral("--set"),
+                            QStringLiteral("MYCALL0=N0CALL-10"), QStringLiteral("--set"),
+                            QStringLiteral("WIDEN0=1")},
+                           "kelvarind");
+  ASSERT_EQ(set.exitCode, 0) << set.err;
+  Result get = RunKelvarin(
+      {QStringLiteral("--headless"), QStringLiteral("--settings"), Conf(), QStringLiteral("--get"),
+       QStringLiteral("WIDEN0")},
+      "kelvarind");
+  ASSERT_EQ(get.exitCode, 0) << get.err;
+  EXPECT_EQ(get.out.rfind("WIDEN0=1\n", 0), 0u) << get.out;
+  Result wrong = RunKelvarin({QStringLiteral("--frobnicate")}, "kelvarind");
+  EXPECT_EQ(wrong.exitCode, 2);
+  EXPECT_EQ(wrong.err.rfind("kelvarind: unknown option: --frobnicate\nUsage: kelvarind", 0), 0u)
+      << wrong.err;
+
+  StartStation("kelvarind", {});
+  ASSERT_TRUE(WaitFor([&] {
+    return SimLog().find("TX port 0 N0CALL-9>APRS,WIDE2-1:>via the daemon") != std::string::npos;
+  })) << SimLog() << FileText(Path("station.err"));
+  EXPECT_NE(StationOut().find(">via the daemon"), std::string::npos) << StationOut();
+}
+
+// Without a display and without a platform chosen, Qt would abort the
+// desktop program with a core dump; it says what to run instead and ends.
+TEST_F(OperatorCommandsTest, DesktopWithoutADisplaySaysSoAndExitsWithOne) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    env.remove(QString::fromLatin1(name));
+  }
+  Result run = RunKelvarin({QStringLiteral("--settings"), Conf()}, "kelvarin", env);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "kelvarin: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+            "kelvarind or kelvarin --headless runs the station without windows\n");
+  EXPECT_FALSE(QFile::exists(Conf()));
 }
 
 }  // namespace
