@@ -23,7 +23,9 @@ run: build
 bench: build
 	@scripts/run-bench $(BUILD)
 
-# The Debian package, build/kelvarin_<version>_<arch>.deb.
+# The Debian packages: build/kelvarind_<version>_<arch>.deb (the headless
+# station and its service) and build/kelvarin_<version>_<arch>.deb (the
+# desktop program).
 package: build
 	@cd $(BUILD) && cpack -G DEB
 

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <cstdio>
 
+#include "app/SignalWatcher.h"
 #include "monitor/ConsoleMonitorSink.h"
 #include "settings/IniSettingsStore.h"
-#include "app/SignalWatcher.h"
 #include "station/Station.h"
 #include "station/SystemClock.h"
 

@@ -1,9 +1,9 @@
-#include "app/CommandLine.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "app/CommandLine.h"
 
 namespace kelvarin {
 namespace {
@@ -12,8 +12,8 @@ namespace {
 // a service written for either runs with the other; the Qt platform option
 // only means something where there are windows.
 TEST(CommandLineTest, BothProgramsReadTheHeadlessOptions) {
-  const std::vector<std::string> args = {"--headless", "--settings", "/etc/k.conf", "--set",
-                                         "MYCALL0=N0CALL-10", "--get", "Port"};
+  const std::vector<std::string> args = {"--headless",        "--settings", "/etc/k.conf", "--set",
+                                         "MYCALL0=N0CALL-10", "--get",      "Port"};
   for (Program program : {Program::kDesktop, Program::kDaemon}) {
     SCOPED_TRACE(ProgramName(program));
     const CommandLine cl = ParseCommandLine(args, program);

@@ -1,10 +1,10 @@
-#include "app/DisplayCheck.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
+
+#include "app/DisplayCheck.h"
 
 namespace kelvarin {
 namespace {
@@ -19,10 +19,11 @@ struct Case {
 TEST(DisplayCheckTest, WindowsNeedADisplayOrAChosenPlatform) {
   const std::vector<Case> cases = {
       {"nothing set", {"kelvarin"}, {}, false},
-      {"empty values count as unset", {"kelvarin"}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+      {"empty values count as unset",
+       {"kelvarin"},
+       {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
        false},
-      {"other variables do not help", {"kelvarin", "--settings", "x"}, {{"HOME", "/root"}},
-       false},
+      {"other variables do not help", {"kelvarin", "--settings", "x"}, {{"HOME", "/root"}}, false},
       {"X display", {"kelvarin"}, {{"DISPLAY", ":0"}}, true},
       {"Wayland display", {"kelvarin"}, {{"WAYLAND_DISPLAY", "wayland-0"}}, true},
       {"platform in the environment", {"kelvarin"}, {{"QT_QPA_PLATFORM", "offscreen"}}, true},

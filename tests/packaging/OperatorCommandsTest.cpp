@@ -214,15 +214,14 @@ TEST_F(OperatorCommandsTest, Sigusr1SendsTheBeaconsNow) {
 // ends it with status 0 (TearDown).
 TEST_F(OperatorCommandsTest, DaemonRunsTheSameStationWithTheSameOptions) {
   StartSimulator("at 0.5 port 0 N0CALL-9>APRS,WIDE2-2:>via the daemon\n");
-  Result set = RunKelvarin({QStringLiteral("--settings"), Conf(), QStringLiteral("--set"),
-                            QStringLiteral("MYCALL0=N0CALL-10"), QStringLiteral("--set"),
-                            QStringLiteral("WIDEN0=1")},
-                           "kelvarind");
-  ASSERT_EQ(set.exitCode, 0) << set.err;
-  Result get = RunKelvarin(
-      {QStringLiteral("--headless"), QStringLiteral("--settings"), Conf(), QStringLiteral("--get"),
-       QStringLiteral("WIDEN0")},
+  Result set = RunKelvarin(
+      {QStringLiteral("--settings"), Conf(), QStringLiteral("--set"),
+       QStringLiteral("MYCALL0=N0CALL-10"), QStringLiteral("--set"), QStringLiteral("WIDEN0=1")},
       "kelvarind");
+  ASSERT_EQ(set.exitCode, 0) << set.err;
+  Result get = RunKelvarin({QStringLiteral("--headless"), QStringLiteral("--settings"), Conf(),
+                            QStringLiteral("--get"), QStringLiteral("WIDEN0")},
+                           "kelvarind");
   ASSERT_EQ(get.exitCode, 0) << get.err;
   EXPECT_EQ(get.out.rfind("WIDEN0=1\n", 0), 0u) << get.out;
   Result wrong = RunKelvarin({QStringLiteral("--frobnicate")}, "kelvarind");
@@ -233,7 +232,8 @@ TEST_F(OperatorCommandsTest, DaemonRunsTheSameStationWithTheSameOptions) {
   StartStation("kelvarind", {});
   ASSERT_TRUE(WaitFor([&] {
     return SimLog().find("TX port 0 N0CALL-9>APRS,WIDE2-1:>via the daemon") != std::string::npos;
-  })) << SimLog() << FileText(Path("station.err"));
+  })) << SimLog()
+      << FileText(Path("station.err"));
   EXPECT_NE(StationOut().find(">via the daemon"), std::string::npos) << StationOut();
 }
 
