@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build test run bench package clean test-asan fuzz fuzz-smoke
+.PHONY: deps configure build test run bench package tidy clean test-asan fuzz fuzz-smoke
 
 deps:
 	@scripts/install-deps
@@ -28,6 +28,10 @@ bench: build
 # desktop program).
 package: build
 	@cd $(BUILD) && cpack -G DEB
+
+# clang-tidy over the core with the checks of .clang-tidy; any finding fails.
+tidy: configure
+	@JOBS=$(JOBS) scripts/run-tidy $(BUILD)
 
 # The whole suite again under AddressSanitizer and UBSan, in its own build tree.
 ASAN_BUILD ?= build-asan

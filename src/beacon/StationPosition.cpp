@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kDegreesAt = 2;
 constexpr std::size_t kLatitudeMinutesAt = 5;
 constexpr std::size_t kLongitudeMinutesAt = 6;
-constexpr long long kHundredthsPerDegree = 60 * 100;
+constexpr long long kHundredthsPerDegree = 60LL * 100;
 
 std::string_view From(std::string_view text, std::size_t at) {
   if (at >= text.size()) return {};

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kDestinationOffset = 1;
 constexpr int kSourceOffset = 8;
-constexpr int kSsidByte = 6;
+constexpr std::size_t kSsidByte = 6;
 constexpr std::uint8_t kEndOfAddress = 0x01;
 constexpr std::uint8_t kRepeated = 0x80;
 // Control and PID sit between the address field and the information field.
@@ -22,7 +22,7 @@ std::span<const std::uint8_t, kAddressSize> AddressAt(const FrameRecord& record,
 }
 
 bool IsLastAddress(const FrameRecord& record, int offset) {
-  return (record.raw[static_cast<std::size_t>(offset + kSsidByte)] & kEndOfAddress) != 0;
+  return (record.raw[static_cast<std::size_t>(offset) + kSsidByte] & kEndOfAddress) != 0;
 }
 
 std::span<const std::uint8_t> TextBytes(const std::string& text) {
@@ -37,7 +37,7 @@ int DecodePath(FrameRecord& record) {
   for (int offset = ViaOffset(0); offset + static_cast<int>(kAddressSize) <= record.rawLength;
        offset += static_cast<int>(kAddressSize)) {
     const bool repeated =
-        (record.raw[static_cast<std::size_t>(offset + kSsidByte)] & kRepeated) != 0;
+        (record.raw[static_cast<std::size_t>(offset) + kSsidByte] & kRepeated) != 0;
     record.path.push_back(PathElement{DecodeCallsign(AddressAt(record, offset)), repeated});
     if (IsLastAddress(record, offset)) return offset + static_cast<int>(kAddressSize);
   }
