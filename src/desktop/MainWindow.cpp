@@ -16,10 +16,10 @@
 #include "desktop/AppIcon.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/HelpPage.h"
-#include "monitor/MonitorArea.h"
-#include "station/Station.h"
 #include "desktop/TrayIcon.h"
 #include "desktop/WindowLayout.h"
+#include "monitor/MonitorArea.h"
+#include "station/Station.h"
 
 namespace kelvarin {
 
@@ -168,7 +168,12 @@ void MainWindow::SyncChecks() {
   actions_.toolBar->setChecked(toolBar_->isVisibleTo(this));
   actions_.statusBar->setChecked(statusBar()->isVisibleTo(this));
   engineStatus_->setText(engine ? tr("Packet engine: on") : tr("Packet engine: off"));
-  aprsStatus_->setText(aprs ? tr("APRS-IS: on") : tr("APRS-IS: off"));
+  // Under the IGate rules the server's answer to the login decides whether
+  // anything is gated to it.
+  const std::string login = station_->aprsLink().loginStatus();
+  aprsStatus_->setText(!aprs           ? tr("APRS-IS: off")
+                       : login.empty() ? tr("APRS-IS: on")
+                                       : tr("APRS-IS: on, ") + QString::fromStdString(login));
 }
 
 void MainWindow::ShowEngineRetryBox() {

@@ -55,6 +55,11 @@ void AprsServerLink::ReloadSettings() {
   if (onNotice_) onNotice_("aprs_filter", "APRS-IS filter changed to \"" + filter_ + "\"");
 }
 
+std::string AprsServerLink::loginStatus() const {
+  if (!igateRules_ || !connected() || !client_->loginResponse()) return {};
+  return client_->loginResponse()->status;
+}
+
 std::string_view AprsServerLink::verifiedLogin() const {
   if (!igateRules_ || receiveOnly_ || !connected()) return {};
   const auto& response = client_->loginResponse();

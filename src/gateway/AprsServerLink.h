@@ -57,6 +57,9 @@ class AprsServerLink : public ServerSender {
   bool connected() const override;
   void SendLine(std::string_view line) override;
   std::string_view verifiedLogin() const override;
+  // The server's answer to the current login under the IGate rules
+  // ("verified", "unverified"); empty until it came.
+  std::string loginStatus() const;
 
  private:
   const SettingsStore& store_;

@@ -21,12 +21,15 @@ Station::Station(SettingsStore& store, MonitorSink& monitor, Clock& clock,
       core_(store, monitor, clock),
       aprs_(
           store, clock, [this](const ServerLineRecord& line) { core_.OnServerLine(line); },
-          [this](std::string_view, std::string_view text) {
+          [this](std::string_view name, std::string_view text) {
             // What the APRS-IS link has to say under the IGate rules: why it
             // does not connect or gate, and what the server answered.
             const std::string shown = std::string(text) + "\r";
             monitor_.ShowMonitorText(kMonitorAll, MonitorPane::Upper, shown, 'U');
             monitor_.ShowMonitorText(kMonitorGateWay, MonitorPane::Upper, shown, 'U');
+            if (name == "aprs_verified" || name == "aprs_unverified") {
+              emit aprsClientChanged(aprs_.hasClient());
+            }
           }) {
   core_.SetServer(&aprs_);
   timer_.setInterval(1000);

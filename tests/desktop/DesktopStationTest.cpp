@@ -17,6 +17,7 @@
 #include "monitor/MonitorTerminal.h"
 #include "monitor/MonitorView.h"
 #include "settings/MemorySettingsStore.h"
+#include "sim/AprsIsServer.h"
 #include "sim/SimEngine.h"
 #include "station/Station.h"
 #include "support/Recorders.h"
@@ -117,6 +118,25 @@ TEST_F(DesktopStationTest, StatusBarWarnsWhileAPortCannotTransmit) {
   store.WriteProfileString(kSettingsSection, "MYCALL1", "N0CALL-11");
   frame->station().ReloadSettings();
   EXPECT_FALSE(warning->isVisible());
+}
+
+TEST_F(DesktopStationTest, StatusBarShowsTheServersAnswerToTheLoginUnderTheIgateRules) {
+  sim::AprsIsServer server;
+  server.SetVerify(sim::AprsIsServer::Verify::Never);
+  ASSERT_TRUE(server.Listen(0));
+  store.WriteProfileString(kSettingsSection, "APRSERVER",
+                           "127.0.0.1:" + std::to_string(server.serverPort()));
+  store.WriteProfileString(kSettingsSection, "APRSRVLOGIN", "N0CALL-10");
+  store.WriteProfileString(kSettingsSection, "APRSRVPASSWORD", "1");
+  store.WriteProfileInt(kSettingsSection, "IGATERULES", 1);
+  frame->station().ConnectAprsServer();
+  const QString unverified = QStringLiteral("APRS-IS: on, unverified");
+  auto shows = [&](const QString& text) {
+    for (const QLabel* label : frame->statusBar()->findChildren<QLabel*>())
+      if (label->text() == text) return true;
+    return false;
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shows(unverified); }, kWaitMs));
 }
 
 }  // namespace
