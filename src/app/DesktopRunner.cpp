@@ -14,6 +14,7 @@
 #include "station/SystemClock.h"
 #include "desktop/properties/ServerDialog.h"
 #include "desktop/properties/PropertySheet.h"
+#include "httpstatus/StationStatus.h"
 
 namespace kelvarin {
 
@@ -55,6 +56,8 @@ int RunDesktop(const QString& settingsPath) {
   });
   // The retry box of an engine that is not running comes before the window.
   frame.StartAndShow();
+  StationStatus status(frame.station(), store);
+  status.Start();
 
   // A terminal's Ctrl-C or a service manager's SIGTERM closes the window the
   // ordinary way, so the shutdown is the same as from the menu.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/SignalWatcher.h"
+#include "httpstatus/StationStatus.h"
 #include "monitor/ConsoleMonitorSink.h"
 #include "settings/IniSettingsStore.h"
 #include "station/Station.h"
@@ -49,6 +50,8 @@ int RunHeadless(const QString& settingsPath) {
   });
 
   station.Start();
+  StationStatus status(station, store);
+  status.Start();
   const int code = QCoreApplication::exec();
   std::fflush(stdout);
   return code;

@@ -84,5 +84,7 @@ inline constexpr IntKey<0> kMonitorTxColor{"MONITORTXCOLOR"};
 inline constexpr BinaryKey<0> kMonitorTextFont{"MONITORTEXTFONT"};
 inline constexpr IntKey<1> kUpperPaneSize{"PANESIZE1-%m"};
 inline constexpr IntKey<1> kLowerPaneSize{"PANESIZE2-%m"};
+inline constexpr IntKey<0> kHttpPort{"HTTPPORT"};
+inline constexpr TextKey<0> kHttpBind{"HTTPBIND"};
 
 }  // namespace kelvarin::keys

@@ -29,6 +29,7 @@ inline constexpr std::string_view kAprsIs = "APRS-IS client and monitors";
 inline constexpr std::string_view kBeacon = "text beacons";
 inline constexpr std::string_view kPosition = "position reports";
 inline constexpr std::string_view kMonitor = "monitor windows";
+inline constexpr std::string_view kHttp = "HTTP status server";
 
 // Cross-port selections hold one 32-bit value per engine port; the monitor
 // font is one 60-byte font record.
@@ -263,6 +264,14 @@ inline constexpr SettingsKeyRow kSettingsKeyRows[] = {
     {"PANESIZE2-%m", kMonitor, K::Int, "100", 0, 0, false,
      "height in pixels of monitor m's lower pane, written when the window closes", V::Any,
      kNonNegative},
+
+    {"HTTPPORT", kHttp, K::Int, "0", 0, 0, false,
+     "TCP port of the read-only status page, /status.json, /events and /metrics; 0 keeps the "
+     "server off",
+     V::Any, {0, 65535}},
+    {"HTTPBIND", kHttp, K::Text, "127.0.0.1", 255, 0, false,
+     "IP address the status server listens on; any other than a loopback address shows the "
+     "station's traffic to whoever can reach it"},
 };
 
 }  // namespace key_table
