@@ -95,6 +95,9 @@ bool StatusServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
   } else if (path == QLatin1String("/metrics")) {
     Answer(socket, FormatHttpResponse(200, "text/plain; version=0.0.4; charset=utf-8",
                                       PrometheusText(Snapshot(0, false)), head));
+  } else if (path == QLatin1String("/favicon.ico")) {
+    // Browsers ask for it on their own; no icon, and no error in their log.
+    Answer(socket, FormatHttpResponse(204, "image/x-icon", "", head));
   } else if (path == QLatin1String("/events")) {
     if (head) {
       Answer(socket, FormatHttpResponse(200, "text/event-stream", "", true));

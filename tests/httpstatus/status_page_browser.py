@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The status page in a real browser against the whole program.
 
 kelvarin --headless digipeats frames that kelvarin-sim plays; headless
