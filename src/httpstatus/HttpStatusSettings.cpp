@@ -6,7 +6,9 @@ namespace kelvarin {
 
 HttpStatusSettings LoadHttpStatusSettings(const SettingsStore& store) {
   HttpStatusSettings settings;
-  settings.port = keys::kHttpPort().ReadInRange(store);
+  // A port out of range keeps the server off rather than opening another.
+  const int port = keys::kHttpPort().Read(store);
+  settings.port = port >= 1 && port <= 65535 ? port : 0;
   const std::string bind = keys::kHttpBind().Read(store);
   if (!bind.empty()) settings.bind = bind;
   return settings;

@@ -9,6 +9,7 @@
 #include "base/BuildDate.h"
 #include "base/Version.h"
 #include "monitor/MonitorSettings.h"
+#include "settings/Keys.h"
 #include "station/Station.h"
 
 namespace kelvarin {
@@ -81,8 +82,8 @@ StatusSnapshot StationStatus::Snapshot(std::size_t heardLimit) const {
   s.colours.own = CssColour(monitor.ownColour);
   s.colours.transmit = CssColour(monitor.transmitColour);
 
-  const std::string host = store_.GetProfileString(kSettingsSection, "ComputerName", "localhost");
-  const int enginePort = store_.GetProfileInt(kSettingsSection, "Port", 8000);
+  const std::string host = keys::kComputerName().Read(store_);
+  const int enginePort = keys::kEnginePort().Read(store_);
   s.engine.address = host + ":" + std::to_string(enginePort);
   s.engine.connected = station_.hasEngineConnection();
   s.engine.state = s.engine.connected ? "connected" : "disconnected";
