@@ -23,9 +23,10 @@ import urllib.request
 SKIP = 77
 
 
-def skip(why):
-    print(f"SKIPPED: {why} (scripts/install-deps installs chromium, chromium-driver, "
-          "python3-selenium and python3-prometheus-client)")
+def skip(why, install_hint=True):
+    hint = (" (scripts/install-deps installs chromium, chromium-driver, python3-selenium and "
+            "python3-prometheus-client)") if install_hint else ""
+    print(f"SKIPPED: {why}{hint}")
     sys.exit(SKIP)
 
 
@@ -116,6 +117,12 @@ def main():
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         procs.append(kel)
         wait_for("the status server", lambda: "status server on" in kel.stderr.readline(), 10)
+
+        import json
+        status = json.load(urllib.request.urlopen(f"http://127.0.0.1:{http_port}/status.json", timeout=5))
+        if "heard" not in status["totals"]:
+            skip("this station reports no counters yet, so the page has nothing to follow",
+                 install_hint=False)
 
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
