@@ -118,6 +118,12 @@ def main():
         procs.append(kel)
         wait_for("the status server", lambda: "status server on" in kel.stderr.readline(), 10)
 
+        # /metrics must read cleanly with Prometheus' own parser whatever it holds.
+        parsed = metrics(http_port)
+        if not any(name == "kelvarin_build_info" for name, _ in parsed):
+            fail("/metrics has no kelvarin_build_info")
+        print(f"/metrics: {len(parsed)} samples read by the Prometheus parser")
+
         import json
         status = json.load(urllib.request.urlopen(f"http://127.0.0.1:{http_port}/status.json", timeout=5))
         if "heard" not in status["totals"]:
