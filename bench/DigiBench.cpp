@@ -1,11 +1,16 @@
 // One heard WIDE2-2 frame through the whole digipeater: decode, a miss in a
 // duplicate table of 1000 entries, the WIDEn-N rewrite and the send to an
-// engine connection that drops the unit.
+// engine connection that drops the unit. BM_DigipeatFrameViewed does the
+// same with the operator's view on, as the station runs it: the heard list
+// (10,000 stations) updated and the outcome counted, with the machine's
+// clock. BM_HeardListNoteFrame is the heard-list update alone.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +20,8 @@
 #include "digi/Digipeater.h"
 #include "digi/DupeTable.h"
 #include "packet/FrameRecord.h"
+#include "station/OperatorView.h"
+#include "station/SystemClock.h"
 
 namespace kelvarin {
 namespace {
@@ -103,7 +110,7 @@ void BM_DigipeatFrameAllOptions(benchmark::State& state) {
   DecodeFrame(heard, raw);
 
   for (auto _ : state) {
-    if (DigipeatFrame(context, port, raw) != DigiDrop::None) state.SkipWithError("not sent");
+    if (DigipeatFrame(context, port, raw).drop != DigiDrop::None) state.SkipWithError("not sent");
     port.dupeTable.Forget(heard.contentCrc);
     port.rateLimiter.portUsed = 0;
     port.rateLimiter.sourceUsed.begin()->second = 0;
@@ -111,6 +118,146 @@ void BM_DigipeatFrameAllOptions(benchmark::State& state) {
   if (port.dupeTable.size() != kEntries) state.SkipWithError("the frame was not checked");
 }
 BENCHMARK(BM_DigipeatFrameAllOptions)->Arg(0)->Arg(1000);
+
+// As BM_DigipeatFrame, decoding into one record kept from frame to frame
+// as the station does: the view-off half of the like-for-like pair with
+// BM_DigipeatFrameViewed.
+void BM_DigipeatFrameReused(benchmark::State& state) {
+  const std::uint32_t kEntries = static_cast<std::uint32_t>(state.range(0));
+  NullSender sender;
+  NullMonitor monitor;
+  std::vector<PortRecord> ports(1);
+  PortRecord& port = ports[0];
+  port.myCall = "MYCALL";
+  port.wideN = true;
+  for (std::uint32_t i = 0; i < kEntries; ++i) IsDuplicate(port, 0x9E3779B9u * (i + 1));
+  const DigiContext context{&sender, monitor, ports, nullptr};
+  const std::vector<std::uint8_t> raw = HeardFrame();
+  FrameRecord heard;
+  DecodeFrame(heard, raw);
+  auto frame = std::make_unique<FrameRecord>();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(DigipeatFrame(context, port, raw, *frame));
+    port.dupeTable.Forget(heard.contentCrc);
+  }
+}
+BENCHMARK(BM_DigipeatFrameReused)->Arg(0)->Arg(1000);
+
+// N0xxxx-ssid: distinct sources for a full heard list.
+std::string Source(int i) { return "N" + std::to_string(10000 + i) + "-" + std::to_string(i % 16); }
+
+class ViewObserver : public DigiObserver {
+ public:
+  explicit ViewObserver(OperatorView& view) : view_(view) {}
+  void OnHeard(const PortRecord& port, const FrameRecord& frame) override {
+    view_.NoteHeard(static_cast<std::size_t>(port.portIndex), frame);
+  }
+
+ private:
+  OperatorView& view_;
+};
+
+void BM_DigipeatFrameViewed(benchmark::State& state) {
+  const std::uint32_t kEntries = static_cast<std::uint32_t>(state.range(0));
+  NullSender sender;
+  NullMonitor monitor;
+  std::vector<PortRecord> ports(1);
+  PortRecord& port = ports[0];
+  port.myCall = "MYCALL";
+  port.wideN = true;
+  for (std::uint32_t i = 0; i < kEntries; ++i) IsDuplicate(port, 0x9E3779B9u * (i + 1));
+  SystemClock clock;
+  OperatorView view(clock);
+  view.SetPortCount(1);
+  FrameRecord other;
+  DecodeFrame(other, HeardFrame());
+  for (int i = 0; i < 10000; ++i) {
+    other.source = Source(i);
+    view.NoteHeard(0, other);
+  }
+  ViewObserver observer(view);
+  const DigiContext context{&sender, monitor, ports, nullptr, &observer};
+  const std::vector<std::uint8_t> raw = HeardFrame();
+  FrameRecord heard;
+  DecodeFrame(heard, raw);
+  auto frame = std::make_unique<FrameRecord>();
+
+  for (auto _ : state) {
+    const DigiOutcome outcome = DigipeatFrame(context, port, raw, *frame);
+    view.NoteDigipeat(0, outcome, *frame, raw);
+    port.dupeTable.Forget(heard.contentCrc);
+  }
+  if (view.counters().ports[0].digi[0] != static_cast<std::uint64_t>(state.iterations())) {
+    state.SkipWithError("the frames were not counted");
+  }
+}
+BENCHMARK(BM_DigipeatFrameViewed)->Arg(0)->Arg(1000);
+
+// The same old-style call (a fresh record per frame) as BM_DigipeatFrame,
+// view on: the pair compares like with like.
+void BM_DigipeatFrameFreshRecordViewed(benchmark::State& state) {
+  NullSender sender;
+  NullMonitor monitor;
+  std::vector<PortRecord> ports(1);
+  PortRecord& port = ports[0];
+  port.myCall = "MYCALL";
+  port.wideN = true;
+  for (std::uint32_t i = 0; i < 1000; ++i) IsDuplicate(port, 0x9E3779B9u * (i + 1));
+  SystemClock clock;
+  OperatorView view(clock);
+  view.SetPortCount(1);
+  FrameRecord other;
+  DecodeFrame(other, HeardFrame());
+  for (int i = 0; i < 10000; ++i) {
+    other.source = Source(i);
+    view.NoteHeard(0, other);
+  }
+  ViewObserver observer(view);
+  const DigiContext context{&sender, monitor, ports, nullptr, &observer};
+  const std::vector<std::uint8_t> raw = HeardFrame();
+  FrameRecord heard;
+  DecodeFrame(heard, raw);
+  for (auto _ : state) {
+    const DigiOutcome outcome = DigipeatFrame(context, port, raw);
+    view.NoteDigipeat(0, outcome, heard, raw);
+    port.dupeTable.Forget(heard.contentCrc);
+  }
+}
+BENCHMARK(BM_DigipeatFrameFreshRecordViewed);
+
+// The heard-list update alone, with `range(0)` stations heard in turn into a
+// list of 10,000: 10,000 finds every one there (moved to the front), 20,000
+// evicts one for every frame.
+void BM_HeardListNoteFrame(benchmark::State& state) {
+  const int stations = static_cast<int>(state.range(0));
+  // One decoded record, as the digipeater hands it over hot from its decode;
+  // only its source changes from frame to frame.
+  FrameRecord frame;
+  DecodeFrame(frame, HeardFrame());
+  std::vector<std::string> calls;
+  for (int i = 0; i < stations; ++i) calls.push_back(Source(i));
+  // Heard in a shuffled order, so the list's memory is visited as a busy
+  // port's would be rather than in a friendly stride.
+  std::uint32_t seed = 12345;
+  for (std::size_t i = calls.size(); i > 1; --i) {
+    seed = seed * 1664525u + 1013904223u;
+    std::swap(calls[i - 1], calls[seed % i]);
+  }
+  HeardList list(10000);
+  for (const std::string& call : calls) {
+    frame.source = call;
+    list.NoteFrame(frame, 1);
+  }
+  std::size_t next = 0;
+  std::int64_t now = 2;
+  for (auto _ : state) {
+    frame.source = calls[next];
+    list.NoteFrame(frame, ++now);
+    if (++next == calls.size()) next = 0;
+  }
+  benchmark::DoNotOptimize(list.size());
+}
+BENCHMARK(BM_HeardListNoteFrame)->Arg(10000)->Arg(20000);
 
 }  // namespace
 }  // namespace kelvarin

@@ -26,6 +26,7 @@ class StillClock : public Clock {
  public:
   TimeOfDay LocalTime() const override { return {12, 0, 0}; }
   TimeOfDay UtcTime() const override { return {10, 0, 0}; }
+  WallTime Now() const override { return {0, {12, 0, 0}}; }
 };
 
 const std::vector<std::string> kFeed = {

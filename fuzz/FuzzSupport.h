@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
-#include "settings/MemorySettingsStore.h"
-#include "base/MonitorSink.h"
-#include "monitor/MonitorText.h"
 #include "base/EngineSender.h"
-#include "engine/EngineUnit.h"
+#include "base/MonitorSink.h"
 #include "base/ServerSender.h"
+#include "engine/EngineUnit.h"
+#include "monitor/MonitorText.h"
+#include "settings/MemorySettingsStore.h"
 
 namespace kelvarin::fuzz {
 
@@ -100,10 +100,11 @@ class CheckingMonitor : public MonitorSink {
 class CheckingServer : public ServerSender {
  public:
   bool connected() const override { return true; }
-  void SendLine(std::string_view line) override {
+  bool SendLine(std::string_view line) override {
     FUZZ_CHECK(!line.empty() && line.back() == '\r');
     FUZZ_CHECK(line.find_first_of(std::string_view("\r\n\0", 3)) == line.size() - 1);
     ++lines;
+    return true;
   }
   std::size_t lines = 0;
 };

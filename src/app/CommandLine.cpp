@@ -28,6 +28,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, Program progr
         return cl;
       }
       cl.platform = args[++i];
+    } else if (a == "--monitor-once") {
+      cl.monitorOnce = true;
+    } else if (a == "--verdicts-only") {
+      cl.verdictsOnly = true;
     } else if (a == "--help-settings") {
       cl.helpSettings = true;
     } else if (a == "--set" || a == "--get") {
@@ -54,13 +58,16 @@ const char* ProgramName(Program program) {
 
 std::string UsageText(Program program) {
   if (program == Program::kDaemon) {
-    return "Usage: kelvarind [--headless] [--settings FILE]\n"
+    return "Usage: kelvarind [--monitor-once | --verdicts-only] [--settings FILE]\n"
            "       kelvarind [--settings FILE] [--create-dirs] --set KEY=VALUE ...\n"
            "       kelvarind [--settings FILE] --get KEY ...\n"
            "The Kelvarin station without windows: APRS digipeater and Internet gateway\n"
            "beside a packet engine. Monitor text goes to standard output.\n"
            "\n"
            "  --headless       accepted and ignored: kelvarind never opens a window\n"
+           "  --monitor-once   print each monitor block once, under its own tab only\n"
+           "                   (not again under \"All\")\n"
+           "  --verdicts-only  print only the verdict and event lines\n"
            "  --settings FILE  use FILE as the settings store (INI, group [SETTINGS])\n"
            "  --set KEY=VALUE  write a setting and exit (repeatable; nothing is written\n"
            "                   when any key is unknown or any value does not fit)\n"
@@ -71,15 +78,19 @@ std::string UsageText(Program program) {
            "  --help           print this help and exit\n"
            "\n"
            "It stops cleanly on SIGINT or SIGTERM, reads the port settings again on\n"
-           "SIGHUP and sends the beacons now on SIGUSR1. See kelvarind(1).\n";
+           "SIGHUP, sends the beacons now on SIGUSR1 and prints the counters and heard\n"
+           "lists on SIGUSR2. See kelvarind(1).\n";
   }
-  return "Usage: kelvarin [--headless] [--settings FILE]\n"
+  return "Usage: kelvarin [--headless [--monitor-once | --verdicts-only]] [--settings FILE]\n"
          "       kelvarin [--headless] [--settings FILE] [--create-dirs] --set KEY=VALUE ...\n"
          "       kelvarin [--headless] [--settings FILE] --get KEY ...\n"
          "APRS digipeater and Internet gateway beside a packet engine.\n"
          "\n"
          "  --headless       run without windows; monitor text goes to standard output\n"
          "                   (kelvarind is the same station without window libraries)\n"
+         "  --monitor-once   headless: print each monitor block once, under its own\n"
+         "                   tab only (not again under \"All\")\n"
+         "  --verdicts-only  headless: print only the verdict and event lines\n"
          "  --settings FILE  use FILE as the settings store (INI, group [SETTINGS])\n"
          "  --set KEY=VALUE  write a setting and exit (repeatable; nothing is written\n"
          "                   when any key is unknown or any value does not fit)\n"
@@ -91,7 +102,8 @@ std::string UsageText(Program program) {
          "  -platform NAME   the window system for Qt (xcb, wayland, offscreen, ...)\n"
          "\n"
          "Headless mode stops cleanly on SIGINT or SIGTERM, reads the port settings\n"
-         "again on SIGHUP and sends the beacons now on SIGUSR1. See kelvarin(1).\n";
+         "again (and reopens the traffic log) on SIGHUP, sends the beacons now on\n"
+         "SIGUSR1 and prints the counters and heard lists on SIGUSR2. See kelvarin(1).\n";
 }
 
 }  // namespace kelvarin

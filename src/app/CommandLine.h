@@ -16,6 +16,10 @@ struct CommandLine {
   bool version = false;
   bool help = false;
   bool helpSettings = false;
+  // Headless console: each monitor block once (not again under "All"), or
+  // only the verdict and event lines.
+  bool monitorOnce = false;
+  bool verdictsOnly = false;
   std::optional<std::string> settingsFile;
   // --set KEY=VALUE and --get KEY, in the order given: written or printed
   // instead of running the station.

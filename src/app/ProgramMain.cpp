@@ -70,7 +70,10 @@ int ProgramMain(int& argc, char** argv, Program program, DesktopEntry desktop) {
   // names, so both programs share it.
   QCoreApplication::setOrganizationName(Latin1(kCompanyKey));
   QCoreApplication::setApplicationName(Latin1(kAppName));
-  return RunHeadless(settingsPath);
+  HeadlessOptions options;
+  options.monitorOnce = cl.monitorOnce;
+  options.verdictsOnly = cl.verdictsOnly;
+  return RunHeadless(settingsPath, options);
 }
 
 }  // namespace kelvarin

@@ -10,7 +10,7 @@ namespace kelvarin {
 
 namespace {
 
-constexpr int kWatchedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGUSR1};
+constexpr int kWatchedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2};
 
 pthread_t gWatchingThread;
 
@@ -80,6 +80,9 @@ void SignalWatcher::OnReadable() {
           break;
         case SIGHUP:
           emit reloadRequested();
+          break;
+        case SIGUSR2:
+          emit statsRequested();
           break;
         default:
           break;

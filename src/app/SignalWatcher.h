@@ -26,6 +26,7 @@ class SignalWatcher : public QObject {
   void terminateRequested();  // SIGINT, SIGTERM
   void beaconRequested();     // SIGUSR1
   void reloadRequested();     // SIGHUP
+  void statsRequested();      // SIGUSR2
 
  private:
   void OnReadable();

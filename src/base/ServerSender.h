@@ -11,8 +11,9 @@ class ServerSender {
   virtual ~ServerSender() = default;
   // True from a completed connect until the connection closes or is given up.
   virtual bool connected() const = 0;
-  // Fire and forget: a line that cannot be sent is lost without notice.
-  virtual void SendLine(std::string_view line) = 0;
+  // Fire and forget: a line that cannot be sent is lost; false says so
+  // (not connected, refused, or too much already waiting to be written).
+  virtual bool SendLine(std::string_view line) = 0;
   // Under the IGate rules: the login call once the server has verified it;
   // empty until then, and for a receive-only login.
   virtual std::string_view verifiedLogin() const { return {}; }

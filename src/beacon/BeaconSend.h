@@ -6,6 +6,7 @@
 
 #include "base/EngineSender.h"
 #include "base/SettingsStore.h"
+#include "beacon/BeaconOutcome.h"
 #include "beacon/BeaconRecord.h"
 #include "beacon/PositionRecord.h"
 
@@ -30,16 +31,6 @@ char PositionTableCharacter(const PositionRecord& record);
 // digit other than 0 in either): a report would put the station at 0 N 0 E,
 // in the sea off Africa, for every map to show.
 bool HasPosition(const PositionRecord& record);
-
-// What became of one beacon or report.
-enum class BeaconOutcome : std::uint8_t {
-  Sent,
-  NoEngine,     // no engine connection
-  InvalidCall,  // the port's call is no call to transmit under (kInvalidCallReason)
-  NoPosition,   // a position report before a position is set (kNoPositionReason)
-  Refused,      // the outgoing unit refused an over-long field
-};
-inline constexpr std::string_view kNoPositionReason = "no_position";
 
 // Send one beacon or report now on the record's port, from its station call.
 // Without an engine connection (`sender` null) nothing is sent; neither is

@@ -16,24 +16,32 @@ bool CountDown(std::int32_t& countdown, std::int32_t period) {
 
 }  // namespace
 
-void TickTextBeacon(BeaconRecord& record, const SettingsStore& store, EngineSender* sender) {
-  if (CountDown(record.countdown, record.period)) SendTextBeacon(record, store, sender);
+std::optional<BeaconOutcome> TickTextBeacon(BeaconRecord& record, const SettingsStore& store,
+                                            EngineSender* sender) {
+  if (!CountDown(record.countdown, record.period)) return std::nullopt;
+  return SendTextBeacon(record, store, sender);
 }
 
-void TickPositionReport(PositionRecord& record, const SettingsStore& store, EngineSender* sender) {
-  if (CountDown(record.countdown, record.period)) SendPositionReport(record, store, sender);
+std::optional<BeaconOutcome> TickPositionReport(PositionRecord& record, const SettingsStore& store,
+                                                EngineSender* sender) {
+  if (!CountDown(record.countdown, record.period)) return std::nullopt;
+  return SendPositionReport(record, store, sender);
 }
 
-void TickPortBeacons(BeaconRecord& beacon, PositionRecord& position, const SettingsStore& store,
-                     EngineSender* sender) {
-  TickTextBeacon(beacon, store, sender);
-  TickPositionReport(position, store, sender);
+BeaconTickResult TickPortBeacons(BeaconRecord& beacon, PositionRecord& position,
+                                 const SettingsStore& store, EngineSender* sender) {
+  BeaconTickResult result;
+  result.text = TickTextBeacon(beacon, store, sender);
+  result.position = TickPositionReport(position, store, sender);
+  return result;
 }
 
-void SendPortBeaconsNow(const BeaconRecord& beacon, const PositionRecord& position,
-                        const SettingsStore& store, EngineSender* sender) {
-  SendTextBeacon(beacon, store, sender);
-  SendPositionReport(position, store, sender);
+BeaconTickResult SendPortBeaconsNow(const BeaconRecord& beacon, const PositionRecord& position,
+                                    const SettingsStore& store, EngineSender* sender) {
+  BeaconTickResult result;
+  result.text = SendTextBeacon(beacon, store, sender);
+  result.position = SendPositionReport(position, store, sender);
+  return result;
 }
 
 }  // namespace kelvarin

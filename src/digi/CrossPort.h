@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "digi/DigiContext.h"
+#include "digi/DigiOutcome.h"
 #include "packet/FrameRecord.h"
 
 namespace kelvarin {
@@ -11,8 +12,8 @@ namespace kelvarin {
 // called `name` selects: entries in their order, ports in port order. Only
 // the first crossPortCount positions of a selection count, positions that
 // a shorter selection lacks are not selected, and a port the engine does
-// not have gets nothing.
-void SendCrossPort(const DigiContext& context, const PortRecord& receiving,
-                   const FrameRecord& frame, std::string_view name);
+// not have gets nothing. Returns how many ports were selected.
+int SendCrossPort(const DigiContext& context, const PortRecord& receiving, const FrameRecord& frame,
+                  std::string_view name, DigiOutcome& outcome);
 
 }  // namespace kelvarin

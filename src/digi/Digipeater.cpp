@@ -31,7 +31,7 @@ struct Walk {
   FrameRecord& frame;
   int d;
   std::string via;
-  DigiDrop drop = DigiDrop::None;
+  DigiOutcome outcome;
 };
 
 // The decimal number at the start of `text`, 0 when it starts with no digit.
@@ -73,12 +73,17 @@ bool HeardDirectly(const FrameRecord& frame) {
 // anything: a frame over the port's rate limits goes nowhere.
 bool Admit(Walk& walk) {
   if (TakeRateToken(walk.port.rateLimiter, walk.port.options, walk.frame.source)) return true;
-  walk.drop = DigiDrop::RateLimited;
+  walk.outcome.drop = DigiDrop::RateLimited;
+  walk.outcome.reason = DigiReason::RateLimited;
   return false;
 }
 
-void SendHere(const Walk& walk) {
-  SendDigipeated(walk.context, walk.port, walk.frame, walk.port.portIndex);
+void SendHere(Walk& walk) {
+  SendDigipeated(walk.context, walk.port, walk.frame, walk.port.portIndex, walk.outcome);
+}
+
+int SendOnCrossPorts(Walk& walk, std::string_view name) {
+  return SendCrossPort(walk.context, walk.port, walk.frame, name, walk.outcome);
 }
 
 // Puts the station call in front of the via at d when the path has room for
@@ -92,25 +97,28 @@ int InsertOwnCall(Walk& walk) {
 
 // A path asking for too many hops goes out once as MYCALL*,QRT*, on this
 // port only, so the sender hears that it was stopped here.
-void TrapHopLimit(const DigiContext& context, PortRecord& port, FrameRecord& frame) {
+void TrapHopLimit(const DigiContext& context, PortRecord& port, FrameRecord& frame,
+                  DigiOutcome& outcome) {
+  outcome.rule = DigiRule::HopTrap;
   SetViaCount(frame, 2, kTrapCall);
   ReplaceVia(frame, 0, port.myCall);
   ReplaceVia(frame, 1, kTrapCall);
   MarkViaRepeated(frame, 0);
   MarkViaRepeated(frame, 1);
-  SendDigipeated(context, port, frame, port.portIndex);
+  SendDigipeated(context, port, frame, port.portIndex, outcome);
 }
 
 struct GenericRule {
   std::string_view name;
   bool PortRecord::*on;
   bool PortRecord::*substitute;
+  DigiRule rule;
 };
 
 constexpr GenericRule kGenericRules[] = {
-    {"RELAY", &PortRecord::relay, &PortRecord::relaySub},
-    {"WIDE", &PortRecord::wide, &PortRecord::wideSub},
-    {"TRACE", &PortRecord::trace, &PortRecord::traceSub},
+    {"RELAY", &PortRecord::relay, &PortRecord::relaySub, DigiRule::Relay},
+    {"WIDE", &PortRecord::wide, &PortRecord::wideSub, DigiRule::Wide},
+    {"TRACE", &PortRecord::trace, &PortRecord::traceSub, DigiRule::Trace},
 };
 
 // RELAY, WIDE and TRACE: the via is marked used, or replaced by the station
@@ -118,6 +126,7 @@ constexpr GenericRule kGenericRules[] = {
 bool GenericRules(Walk& walk) {
   for (const GenericRule& rule : kGenericRules) {
     if (!(walk.port.*rule.on) || walk.via != rule.name) continue;
+    walk.outcome.rule = rule.rule;
     if (!Admit(walk)) return true;
     if (walk.port.*rule.substitute) {
       SubstituteVia(walk.frame, walk.d, walk.port.myCall);
@@ -125,7 +134,7 @@ bool GenericRules(Walk& walk) {
       MarkViaRepeated(walk.frame, walk.d);
     }
     SendHere(walk);
-    SendCrossPort(walk.context, walk.port, walk.frame, rule.name);
+    SendOnCrossPorts(walk, rule.name);
     return true;
   }
   return false;
@@ -136,15 +145,17 @@ bool GenericRules(Walk& walk) {
 // no call the station may use on the air (NOCALL, say) is not repeated under.
 bool AliasRule(Walk& walk) {
   if (!IsOwnVia(walk.port, walk.via)) return false;
+  walk.outcome.rule = DigiRule::Alias;
   if (!Admit(walk)) return true;
   SubstituteVia(walk.frame, walk.d, walk.port.myCall);
   SendHere(walk);
-  SendCrossPort(walk.context, walk.port, walk.frame, walk.via);
+  SendOnCrossPorts(walk, walk.via);
   return true;
 }
 
 bool TraceNRule(Walk& walk) {
   if (!walk.port.traceN || !walk.via.starts_with("TRACE")) return false;
+  walk.outcome.rule = DigiRule::Tracen;
   const int remaining = ViaSsid(walk.via);
   const bool usedUp = remaining == 0 && LeadingNumber(std::string_view(walk.via).substr(5)) < 1;
   if (!usedUp && !Admit(walk)) return true;
@@ -155,13 +166,16 @@ bool TraceNRule(Walk& walk) {
   } else {
     // TRACEn without SSID counts down the number itself.
     const int m = LeadingNumber(std::string_view(walk.via).substr(5)) - 1;
-    if (m < 0) return true;
+    if (m < 0) {
+      walk.outcome.reason = DigiReason::TraceUsedUp;
+      return true;
+    }
     const int e = InsertOwnCall(walk);
     ReplaceVia(walk.frame, e, "TRACE" + std::to_string(m));
     if (m == 0) MarkViaRepeated(walk.frame, e);
   }
   SendHere(walk);
-  SendCrossPort(walk.context, walk.port, walk.frame, "TRACEN-N");
+  SendOnCrossPorts(walk, "TRACEN-N");
   return true;
 }
 
@@ -175,14 +189,15 @@ bool WideNRule(Walk& walk) {
   // The via holds a "-", so it has a character after WIDE.
   const int n = std::max(HopDigit(walk.via, "WIDE"), 0);
   if (n > walk.port.wideNLimit || remaining > walk.port.wideNLimit) {
-    TrapHopLimit(walk.context, walk.port, walk.frame);
+    TrapHopLimit(walk.context, walk.port, walk.frame, walk.outcome);
     return true;
   }
+  walk.outcome.rule = DigiRule::Widen;
   const int e = walk.port.wideNAsTraceN ? InsertOwnCall(walk) : walk.d;
   SetViaSsid(walk.frame, e, remaining - 1);
   if (remaining == 1) MarkViaRepeated(walk.frame, e);
   SendHere(walk);
-  SendCrossPort(walk.context, walk.port, walk.frame, "WIDEN-N");
+  SendOnCrossPorts(walk, "WIDEN-N");
   return true;
 }
 
@@ -193,9 +208,10 @@ bool CrossPortViaRule(Walk& walk) {
                    [&](const CrossPortEntry& entry) { return entry.call == walk.via; })) {
     return false;
   }
+  walk.outcome.rule = DigiRule::CrossPort;
   if (!Admit(walk)) return true;
   SubstituteVia(walk.frame, walk.d, walk.port.myCall);
-  SendCrossPort(walk.context, walk.port, walk.frame, walk.via);
+  if (SendOnCrossPorts(walk, walk.via) == 0) walk.outcome.reason = DigiReason::NoCrossPort;
   return true;
 }
 
@@ -211,16 +227,37 @@ bool PreemptRule(Walk& walk) {
       [&](const PathElement& via) { return !via.repeated && IsOwnVia(walk.port, via.call); });
   if (ours == path.end()) return false;
   const std::string name = ours->call;
+  walk.outcome.rule = DigiRule::Preempt;
   if (walk.port.options.directOnly && !HeardDirectly(walk.frame)) {
-    walk.drop = DigiDrop::NotDirect;
+    walk.outcome.drop = DigiDrop::NotDirect;
+    walk.outcome.reason = DigiReason::NotDirect;
     return true;
   }
   if (!Admit(walk)) return true;
   PreemptPath(walk.frame, walk.d, static_cast<int>(ours - path.begin()), walk.port.options.preempt,
               walk.port.myCall);
   SendHere(walk);
-  SendCrossPort(walk.context, walk.port, walk.frame, name);
+  SendOnCrossPorts(walk, name);
   return true;
+}
+
+DigiOutcome Dropped(DigiReason reason, DigiDrop drop = DigiDrop::None) {
+  DigiOutcome outcome;
+  outcome.reason = reason;
+  outcome.drop = drop;
+  return outcome;
+}
+
+// A rule took the frame: it was digipeated when at least one copy reached
+// the engine, unless the rule itself already said why nothing went out.
+DigiOutcome Taken(DigiOutcome outcome) {
+  if (outcome.reason != DigiReason::NoRule) return outcome;
+  if (outcome.sent > 0) {
+    outcome.reason = DigiReason::Digipeated;
+  } else {
+    outcome.reason = outcome.invalidCall > 0 ? DigiReason::InvalidCall : DigiReason::NotSent;
+  }
+  return outcome;
 }
 
 // In the order they are tried; the first that takes the frame ends the walk.
@@ -230,56 +267,69 @@ constexpr Rule kRules[] = {PreemptRule, GenericRules, AliasRule,
 
 Walk StartWalk(const DigiContext& context, PortRecord& port, FrameRecord& frame,
                std::vector<PathElement>::const_iterator first) {
-  return Walk{context, port, frame, static_cast<int>(first - frame.path.cbegin()), first->call};
+  return Walk{context, port, frame, static_cast<int>(first - frame.path.cbegin()), first->call, {}};
 }
 
 // A port that keeps its rules to APRS frames repeats anything else only for
 // its own names at the first unused via, and never traps it: connected-mode
 // and other traffic keeps the path its sender gave it.
-DigiDrop NonAprsFrame(const DigiContext& context, PortRecord& port, FrameRecord& frame) {
+DigiOutcome NonAprsFrame(const DigiContext& context, PortRecord& port, FrameRecord& frame) {
   const auto first = std::find_if(frame.path.cbegin(), frame.path.cend(),
                                   [](const PathElement& via) { return !via.repeated; });
-  if (first == frame.path.cend()) return DigiDrop::None;
-  if (!IsOwnVia(port, first->call)) return DigiDrop::NotAprs;
-  if (port.options.directOnly && !HeardDirectly(frame)) return DigiDrop::NotDirect;
+  if (first == frame.path.cend()) return Dropped(DigiReason::NoUnusedVia);
+  if (!IsOwnVia(port, first->call)) return Dropped(DigiReason::NotAprs, DigiDrop::NotAprs);
+  if (port.options.directOnly && !HeardDirectly(frame)) {
+    return Dropped(DigiReason::NotDirect, DigiDrop::NotDirect);
+  }
   Walk walk = StartWalk(context, port, frame, first);
   AliasRule(walk);
-  return walk.drop;
+  return Taken(walk.outcome);
 }
 
 }  // namespace
 
-DigiDrop DigipeatFrame(const DigiContext& context, PortRecord& port,
-                       std::span<const std::uint8_t> raw) {
+DigiOutcome DigipeatFrame(const DigiContext& context, PortRecord& port,
+                          std::span<const std::uint8_t> raw, FrameRecord& frame) {
   if (port.rf2iMode == kRf2iEverything && context.gate != nullptr) {
     context.gate->GateRfFrame(raw, port.portIndex);
   }
-  if (!port.enabled) return DigiDrop::None;
 
-  FrameRecord frame;
-  if (!DecodeFrame(frame, raw)) return DigiDrop::None;
-  if (frame.path.empty() || frame.source == port.myCall) return DigiDrop::None;
-  if (IsDuplicate(port, frame.contentCrc)) return DigiDrop::None;
+  InitFrameRecord(frame);
+  if (!DecodeFrame(frame, raw)) return Dropped(DigiReason::BadFrame);
+  if (context.observer != nullptr) context.observer->OnHeard(port, frame);
+  if (!port.enabled) return Dropped(DigiReason::DigiOff);
+  if (frame.path.empty()) return Dropped(DigiReason::NoPath);
+  if (frame.source == port.myCall) return Dropped(DigiReason::OwnCall);
+  if (IsDuplicate(port, frame.contentCrc)) return Dropped(DigiReason::Duplicate);
   if (port.options.uiOnly && !IsAprsFrame(frame)) return NonAprsFrame(context, port, frame);
 
   if (PathHopCount(frame) > port.maxHops) {
-    if (!TakeRateToken(port.rateLimiter, port.options, frame.source)) return DigiDrop::RateLimited;
-    TrapHopLimit(context, port, frame);
-    return DigiDrop::None;
+    if (!TakeRateToken(port.rateLimiter, port.options, frame.source)) {
+      return Dropped(DigiReason::RateLimited, DigiDrop::RateLimited);
+    }
+    DigiOutcome outcome;
+    TrapHopLimit(context, port, frame, outcome);
+    return Taken(outcome);
   }
 
   const auto first = std::find_if(frame.path.cbegin(), frame.path.cend(),
                                   [](const PathElement& via) { return !via.repeated; });
-  if (first == frame.path.cend()) return DigiDrop::None;
+  if (first == frame.path.cend()) return Dropped(DigiReason::NoUnusedVia);
 
   Walk walk = StartWalk(context, port, frame, first);
   if (port.options.directOnly && AsksForDirectHearing(port, walk.via) && !HeardDirectly(frame)) {
-    return DigiDrop::NotDirect;
+    return Dropped(DigiReason::NotDirect, DigiDrop::NotDirect);
   }
   for (Rule rule : kRules) {
-    if (rule(walk)) break;
+    if (rule(walk)) return Taken(walk.outcome);
   }
-  return walk.drop;
+  return Dropped(DigiReason::NoRule);
+}
+
+DigiOutcome DigipeatFrame(const DigiContext& context, PortRecord& port,
+                          std::span<const std::uint8_t> raw) {
+  FrameRecord frame;
+  return DigipeatFrame(context, port, raw, frame);
 }
 
 }  // namespace kelvarin

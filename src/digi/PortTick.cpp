@@ -6,10 +6,11 @@
 
 namespace kelvarin {
 
-void PortSecondTick(PortRecord& port, const SettingsStore& store, EngineSender* sender) {
+BeaconTickResult PortSecondTick(PortRecord& port, const SettingsStore& store,
+                                EngineSender* sender) {
   AgeDuplicates(port);
   RefillRateTokens(port.rateLimiter, port.options);
-  TickPortBeacons(port.beacon, port.position, store, sender);
+  return TickPortBeacons(port.beacon, port.position, store, sender);
 }
 
 }  // namespace kelvarin

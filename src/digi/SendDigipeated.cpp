@@ -19,8 +19,11 @@ bool MayDigipeatOn(const DigiContext& context, const PortRecord& receiving, int 
 }
 
 bool SendDigipeated(const DigiContext& context, const PortRecord& receiving,
-                    const FrameRecord& frame, int outPort) {
-  if (!MayDigipeatOn(context, receiving, outPort)) return false;
+                    const FrameRecord& frame, int outPort, DigiOutcome& outcome) {
+  if (!MayDigipeatOn(context, receiving, outPort)) {
+    ++outcome.invalidCall;
+    return false;
+  }
   const std::string line = FormatDigipeatedLine(frame, outPort);
   // The monitors take a formatted line with its terminating zero.
   const std::string_view shown(line.c_str(), line.size() + 1);
@@ -29,7 +32,14 @@ bool SendDigipeated(const DigiContext& context, const PortRecord& receiving,
 
   const std::span<const std::uint8_t> raw(frame.raw.data(),
                                           static_cast<std::size_t>(frame.rawLength));
-  if (context.sender != nullptr) SendRawFrame(*context.sender, outPort, raw);
+  if (context.sender != nullptr) {
+    if (SendRawFrame(*context.sender, outPort, raw) == SendResult::Sent) {
+      ++outcome.sent;
+      if (outPort != receiving.portIndex) ++outcome.crossPortCopies;
+    } else {
+      ++outcome.refused;
+    }
+  }
   if (context.gate != nullptr && receiving.rf2iMode == kRf2iDigipeated &&
       outPort == receiving.portIndex) {
     context.gate->GateRfFrame(raw, outPort);

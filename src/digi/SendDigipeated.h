@@ -1,6 +1,7 @@
 #pragma once
 
 #include "digi/DigiContext.h"
+#include "digi/DigiOutcome.h"
 #include "packet/FrameRecord.h"
 
 namespace kelvarin {
@@ -16,8 +17,9 @@ bool MayDigipeatOn(const DigiContext& context, const PortRecord& receiving, int 
 // (when connected), and then, when the receiving port gates what it
 // digipeats and the frame goes out on that same port, to the gate. A frame
 // that MayDigipeatOn refuses is neither shown as sent nor sent nor gated
-// (reason kInvalidCallReason); false then.
+// (reason kInvalidCallReason); false then. The outcome's counts take this
+// copy.
 bool SendDigipeated(const DigiContext& context, const PortRecord& receiving,
-                    const FrameRecord& frame, int outPort);
+                    const FrameRecord& frame, int outPort, DigiOutcome& outcome);
 
 }  // namespace kelvarin

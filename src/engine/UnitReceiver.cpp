@@ -20,7 +20,7 @@ void UnitReceiver::Feed(std::span<const std::uint8_t> chunk, UnitHandler& handle
   // the data step runs once more after the chunk is used up.
   while (position < chunk.size() || state_ == State::HaveHeader) {
     if (state_ != State::HaveHeader) {
-      position += TakeHeaderBytes(chunk.subspan(position));
+      position += TakeHeaderBytes(chunk.subspan(position), handler);
       if (state_ != State::HaveHeader || broken_) break;
     }
     const std::size_t used = TakeDataBytes(chunk.subspan(position), handler);
@@ -29,7 +29,8 @@ void UnitReceiver::Feed(std::span<const std::uint8_t> chunk, UnitHandler& handle
   }
 }
 
-std::size_t UnitReceiver::TakeHeaderBytes(std::span<const std::uint8_t> bytes) {
+std::size_t UnitReceiver::TakeHeaderBytes(std::span<const std::uint8_t> bytes,
+                                          UnitHandler& handler) {
   const std::size_t used = std::min(bytes.size(), kUnitHeaderSize - headerFill_);
   if (used > 0) std::memcpy(&headerBytes_[headerFill_], bytes.data(), used);
   headerFill_ += used;
@@ -48,11 +49,15 @@ std::size_t UnitReceiver::TakeHeaderBytes(std::span<const std::uint8_t> bytes) {
     // Nothing is pending any more, however the header arrived.
     broken_ = true;
     state_ = State::ExpectHeader;
+    handler.OnStreamOutOfStep(unit_.header);
     return used;
   }
   skipping_ = unit_.header.dataLength > kMaxReceiveDataLength;
   skipRemaining_ = skipping_ ? unit_.header.dataLength : 0;
-  if (skipping_) ++oversizedUnits_;
+  if (skipping_) {
+    ++oversizedUnits_;
+    handler.OnUnitSkipped(unit_.header);
+  }
   state_ = State::HaveHeader;
   return used;
 }

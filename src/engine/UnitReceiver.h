@@ -41,7 +41,7 @@ class UnitReceiver {
 
  private:
   // Returns how many bytes of `bytes` it used.
-  std::size_t TakeHeaderBytes(std::span<const std::uint8_t> bytes);
+  std::size_t TakeHeaderBytes(std::span<const std::uint8_t> bytes, UnitHandler& handler);
   std::size_t TakeDataBytes(std::span<const std::uint8_t> bytes, UnitHandler& handler);
 
   State state_ = State::ExpectHeader;

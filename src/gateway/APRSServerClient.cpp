@@ -10,6 +10,7 @@
 #include <span>
 
 #include "gateway/AprsLogin.h"
+#include "gateway/IgateLogin.h"
 #include "gateway/OutgoingLine.h"
 
 namespace kelvarin {
@@ -37,6 +38,8 @@ void APRSServerClient::BeginConnect(std::string_view login, std::string_view ver
   login_ = std::move(effective.login);
   password_ = std::move(effective.password);
   socket_.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+  address_.assign(host);
+  address_ += ':' + std::to_string(port);
   if (igateRules_) {
     port_ = port;
     const QString name = QString::fromLatin1(host.data(), static_cast<qsizetype>(host.size()));
@@ -72,6 +75,16 @@ void APRSServerClient::Notice(std::string_view name, std::string_view text) cons
   if (onNotice_) onNotice_(name, text);
 }
 
+void APRSServerClient::Note(std::string_view name, std::string_view text) const {
+  if (hooks_ && hooks_->onEvent) hooks_->onEvent(name, text);
+}
+
+void APRSServerClient::NoteLoginSent(std::string_view line) const {
+  // The passcode stays out of logs.
+  if (hooks_ && hooks_->onTraffic) hooks_->onTraffic(false, MaskPasscode(line));
+  Note("aprs_login_sent", "login sent as " + login_);
+}
+
 void APRSServerClient::ConnectNextAddress() {
   const QHostAddress address = addresses_[nextAddress_++];
   socket_.abort();
@@ -84,14 +97,17 @@ void APRSServerClient::OnConnect() {
   splitter_.Reset();
   loginResponse_.reset();
   socket_.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+  Note("aprs_connected", "connected to APRS-IS server " + address_);
   if (igateRules_) {
     // Lines are whole when written; waiting to fill a segment only delays them.
     socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     socket_.write(igateLoginLine_.data(), static_cast<qint64>(igateLoginLine_.size()));
+    NoteLoginSent(igateLoginLine_);
     return;
   }
   std::string line = FormatLoginLine(login_, password_, version_);
   socket_.write(line.data(), static_cast<qint64>(line.size()));
+  NoteLoginSent(line);
 }
 
 void APRSServerClient::OnError(QAbstractSocket::SocketError) {
@@ -101,14 +117,25 @@ void APRSServerClient::OnError(QAbstractSocket::SocketError) {
     QTimer::singleShot(0, this, [this] { ConnectNextAddress(); });
     return;
   }
-  if (igateRules_ && !connected_) {
-    Notice("aprs_connect_failed",
-           "cannot connect to the APRS-IS server: " + socket_.errorString().toStdString());
+  if (!connected_) {
+    const std::string text = "cannot connect to the APRS-IS server " + address_ + ": " +
+                             socket_.errorString().toStdString();
+    // Under the IGate rules the notice reaches the monitors and the event
+    // log; otherwise only the event log hears of it.
+    if (igateRules_) {
+      Notice("aprs_connect_failed", text);
+    } else {
+      Note("aprs_connect_failed", text);
+    }
   }
   OnClose();
 }
 
 void APRSServerClient::OnClose() {
+  if (connected_) {
+    Note("aprs_lost", "connection to APRS-IS server " + address_ +
+                          " lost: " + socket_.errorString().toStdString());
+  }
   connected_ = false;
   Close();
 }
@@ -124,17 +151,28 @@ void APRSServerClient::OnReadyRead() {
   silentTicks_ = 0;
   auto data = std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                         static_cast<std::size_t>(bytes.size()));
-  splitter_.Feed(data, [this](std::string_view line) { OnLine(line); });
+  splitter_.Feed(
+      data, [this](std::string_view line) { OnLine(line); },
+      [this] {
+        if (hooks_ && hooks_->onDropped) hooks_->onDropped(ServerLineResult::TooLong, {});
+      });
 }
 
 void APRSServerClient::OnLine(std::string_view line) {
-  if (ProcessServerLine(line, clock_, record_) == ServerLineResult::Usable) {
+  if (hooks_ && hooks_->onTraffic) hooks_->onTraffic(true, line);
+  const ServerLineResult result = ProcessServerLine(line, clock_, record_);
+  if (result == ServerLineResult::Usable) {
     if (onLine_) onLine_(record_);
     return;
   }
-  if (!igateRules_) return;
+  if (hooks_ && hooks_->onDropped) hooks_->onDropped(result, line);
   if (std::optional<LoginResponse> response = ParseLoginResponse(line)) {
     loginResponse_ = std::move(response);
+    if (!igateRules_) {
+      Note("aprs_logresp", "server answered the login: " + loginResponse_->status + " as " +
+                               loginResponse_->call + ", server " + loginResponse_->server);
+      return;
+    }
     std::string text = "APRS-IS server " + loginResponse_->server + " answered the login of " +
                        loginResponse_->call + ": " + loginResponse_->status;
     if (!loginResponse_->verified) text += "; nothing is gated to APRS-IS";
@@ -142,23 +180,31 @@ void APRSServerClient::OnLine(std::string_view line) {
   }
 }
 
-void APRSServerClient::SendLine(std::string_view line) {
-  if (!connected_) return;
+bool APRSServerClient::SendLine(std::string_view line) {
+  if (!connected_) return false;
   // The server would refuse these, and a line that is too long could run
   // into the next one at its end; they never leave.
   if (const std::string_view problem = OutgoingLineProblem(line); !problem.empty()) {
     ++(problem == "too_long" ? droppedTooLong_ : droppedBadLine_);
     std::fprintf(stderr, "kelvarin: APRS-IS line of %zu bytes not sent (%.*s)\n", line.size(),
                  static_cast<int>(problem.size()), problem.data());
-    return;
+    return false;
   }
-  if (socket_.bytesToWrite() + static_cast<qint64>(line.size()) > kMaxPendingSendBytes) return;
-  socket_.write(line.data(), static_cast<qint64>(line.size()));
+  if (socket_.bytesToWrite() + static_cast<qint64>(line.size()) > kMaxPendingSendBytes) {
+    return false;
+  }
+  if (hooks_ && hooks_->onTraffic) hooks_->onTraffic(false, line);
+  return socket_.write(line.data(), static_cast<qint64>(line.size())) ==
+         static_cast<qint64>(line.size());
 }
 
 void APRSServerClient::SecondTick() {
   if (!connected_) return;
-  if (++silentTicks_ >= kSilenceTicks) OnClose();
+  if (++silentTicks_ >= kSilenceTicks) {
+    Note("aprs_silent", "nothing received from APRS-IS server " + address_ + " for " +
+                            std::to_string(kSilenceTicks) + " seconds");
+    OnClose();
+  }
 }
 
 }  // namespace kelvarin

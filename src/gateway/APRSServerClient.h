@@ -13,6 +13,7 @@
 #include "base/Clock.h"
 #include "base/ServerSender.h"
 #include "base/SettingsStore.h"
+#include "gateway/AprsClientHooks.h"
 #include "gateway/IgateLogin.h"
 #include "gateway/ServerLine.h"
 
@@ -49,7 +50,7 @@ class APRSServerClient : public QObject, public ServerSender {
                     std::uint16_t port, std::string_view password);
 
   bool connected() const override { return connected_; }
-  void SendLine(std::string_view line) override;
+  bool SendLine(std::string_view line) override;
 
   // Called by the owner once a second: a connection that has received
   // nothing for kSilenceTicks ticks is closed as if the server had closed it.
@@ -63,6 +64,9 @@ class APRSServerClient : public QObject, public ServerSender {
   // in turn (shuffled) before the connect counts as failed, and the server's
   // logresp line is read.
   void UseIgateRules(std::string loginLine, NoticeHandler onNotice);
+  // Where events, dropped lines and traffic go; `hooks` must outlive the
+  // client (the link that owns both sees to it).
+  void SetHooks(const AprsClientHooks* hooks) { hooks_ = hooks; }
   // The server's answer to the login, once it came.
   const std::optional<LoginResponse>& loginResponse() const { return loginResponse_; }
 
@@ -81,6 +85,8 @@ class APRSServerClient : public QObject, public ServerSender {
   void OnLine(std::string_view line);
   void ConnectNextAddress();
   void Notice(std::string_view name, std::string_view text) const;
+  void Note(std::string_view name, std::string_view text) const;
+  void NoteLoginSent(std::string_view line) const;
 
   const SettingsStore& store_;
   const Clock& clock_;
@@ -99,6 +105,8 @@ class APRSServerClient : public QObject, public ServerSender {
   std::string igateLoginLine_;
   NoticeHandler onNotice_;
   std::optional<LoginResponse> loginResponse_;
+  const AprsClientHooks* hooks_ = nullptr;
+  std::string address_;
   std::uint16_t port_ = 0;
   std::vector<QHostAddress> addresses_;
   std::size_t nextAddress_ = 0;

@@ -26,4 +26,14 @@ std::string FormatLoginLine(std::string_view login, std::string_view password,
   return line;
 }
 
+std::string MaskPasscode(std::string_view loginLine) {
+  std::string line(loginLine);
+  const std::size_t pass = line.find(" pass ");
+  if (pass == std::string::npos) return line;
+  const std::size_t start = pass + 6;
+  const std::size_t end = line.find_first_of(" \r\n", start);
+  line.replace(start, (end == std::string::npos ? line.size() : end) - start, "*****");
+  return line;
+}
+
 }  // namespace kelvarin

@@ -25,4 +25,7 @@ AprsLogin SubstituteLogin(std::string_view login, std::string_view password,
 std::string FormatLoginLine(std::string_view login, std::string_view password,
                             std::string_view version);
 
+// The login line as a log may show it: the passcode after "pass" as *****.
+std::string MaskPasscode(std::string_view loginLine);
+
 }  // namespace kelvarin

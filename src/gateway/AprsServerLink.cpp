@@ -17,6 +17,13 @@ void AprsServerLink::ConnectAprsServer() {
   ServerAddress address = ParseAprsServer(keys::kAprsServer().Read(store_));
   std::string login = keys::kAprsLogin().Read(store_);
   std::string password = keys::kAprsPassword().Read(store_);
+  address_ = address.host + ":" + std::to_string(address.port);
+  if (hooks_.onEvent) {
+    hooks_.onEvent(client_ ? "aprs_replaced" : "aprs_connecting",
+                   (client_ ? "replacing the APRS-IS connection: connecting to "
+                            : "connecting to APRS-IS server ") +
+                       address_);
+  }
   client_.reset();
   const IgateRulesSettings rules = LoadIgateRulesSettings(store_);
   igateRules_ = rules.enabled;
@@ -39,6 +46,7 @@ void AprsServerLink::ConnectAprsServer() {
     filter_ = rules.serverFilter;
   }
   client_ = std::make_unique<APRSServerClient>(store_, clock_, onLine_);
+  client_->SetHooks(&hooks_);
   if (igateRules_) {
     client_->UseIgateRules(FormatIgateLoginLine(login, password, filter_), onNotice_);
   }
@@ -71,7 +79,24 @@ void AprsServerLink::ConnectAtStartUp() {
   if (keys::kAprsConnectAtStartup().Read(store_)) ConnectAprsServer();
 }
 
-void AprsServerLink::Disconnect() { client_.reset(); }
+void AprsServerLink::Disconnect() {
+  if (client_ && hooks_.onEvent) hooks_.onEvent("aprs_disconnected", "APRS-IS connection closed");
+  client_.reset();
+}
+
+AprsLinkStatus AprsServerLink::Status() const {
+  AprsLinkStatus status;
+  status.hasClient = client_ != nullptr;
+  status.address = address_;
+  if (!client_) return status;
+  status.connected = client_->connected();
+  if (const auto& response = client_->loginResponse()) {
+    status.loginAnswered = true;
+    status.verified = response->verified;
+    status.server = response->server;
+  }
+  return status;
+}
 
 void AprsServerLink::SecondTick() {
   if (client_) client_->SecondTick();
@@ -80,8 +105,6 @@ void AprsServerLink::SecondTick() {
 
 bool AprsServerLink::connected() const { return client_ && client_->connected(); }
 
-void AprsServerLink::SendLine(std::string_view line) {
-  if (client_) client_->SendLine(line);
-}
+bool AprsServerLink::SendLine(std::string_view line) { return client_ && client_->SendLine(line); }
 
 }  // namespace kelvarin

@@ -10,6 +10,7 @@
 #include "base/ServerSender.h"
 #include "base/SettingsStore.h"
 #include "gateway/APRSServerClient.h"
+#include "gateway/AprsClientHooks.h"
 
 namespace kelvarin {
 
@@ -51,11 +52,18 @@ class AprsServerLink : public ServerSender {
   // A client exists, connected or not (the menu's check mark).
   bool hasClient() const { return client_ != nullptr; }
   APRSServerClient* client() const { return client_.get(); }
+  // Events, dropped lines and traffic of every client this link makes.
+  void SetHooks(AprsClientHooks hooks) {
+    hooks_ = std::move(hooks);
+    if (client_) client_->SetHooks(&hooks_);
+  }
+  AprsLinkStatus Status() const;
+
   // Clients made so far, for a status line and for tests.
   std::uint64_t connectAttempts() const { return connectAttempts_; }
 
   bool connected() const override;
-  void SendLine(std::string_view line) override;
+  bool SendLine(std::string_view line) override;
   std::string_view verifiedLogin() const override;
   // The server's answer to the current login under the IGate rules
   // ("verified", "unverified"); empty until it came.
@@ -75,6 +83,8 @@ class AprsServerLink : public ServerSender {
   std::unique_ptr<APRSServerClient> client_;
   ReconnectCountdown countdown_;
   std::uint64_t connectAttempts_ = 0;
+  AprsClientHooks hooks_;
+  std::string address_;
 };
 
 }  // namespace kelvarin

@@ -121,7 +121,7 @@ int I2rfFlag(const I2rfSettings& settings, I2rfClass cls) {
 }
 
 I2rfOutcome GateToRf(const I2rfTarget& target, std::string_view source,
-                     std::string_view destination, std::string_view info) {
+                     std::string_view destination, std::string_view info, I2rfSends* sends) {
   const I2rfSettings& settings = target.settings;
   if (settings.filter.empty()) return I2rfOutcome::NoFilter;
   if (!PassesFilter(settings.filter, source)) return I2rfOutcome::NotInFilter;
@@ -132,10 +132,15 @@ I2rfOutcome GateToRf(const I2rfTarget& target, std::string_view source,
   std::string thirdParty;
   for (const I2rfPort& rfPort : settings.ports) {
     const std::string& call = rfPort.call;
+    const int port = rfPort.port;
+    if (sends != nullptr) ++sends->chosen;
     // The frame goes out from the port's call and names it as the gate; a
     // port without a call it may transmit under gets nothing
     // (kInvalidCallReason), the other ports still do.
-    if (!IsTransmitCall(call)) continue;
+    if (!IsTransmitCall(call)) {
+      if (sends != nullptr) ++sends->invalidCall;
+      continue;
+    }
     thirdParty.clear();
     thirdParty += '}';
     thirdParty += source;
@@ -148,19 +153,49 @@ I2rfOutcome GateToRf(const I2rfTarget& target, std::string_view source,
     if (target.engine == nullptr) continue;
     // A call over 9 characters or an oversized field is refused by the
     // sender itself; nothing else from the line reaches the unit.
-    SendUnproto(
+    const SendResult result = SendUnproto(
         *target.engine,
         std::span(reinterpret_cast<const std::uint8_t*>(thirdParty.data()), thirdParty.size()),
-        call, kI2rfDestination, settings.viaPath, rfPort.port);
+        call, kI2rfDestination, settings.viaPath, port);
+    if (sends == nullptr) continue;
+    if (result == SendResult::Sent && port >= 0 && port < kMaxPorts) {
+      sends->sentOn.set(static_cast<std::size_t>(port));
+    } else if (result != SendResult::Sent) {
+      ++sends->refused;
+    }
   }
   return I2rfOutcome::Passed;
 }
 
-void HandleServerLine(const ServerLineRecord& line, const I2rfTarget& target,
-                      MonitorSink& monitor) {
-  if (!line.info.empty()) GateToRf(target, line.source, line.destination, line.info);
+I2rfReason I2rfReasonOf(I2rfOutcome outcome, const I2rfSends& sends) {
+  switch (outcome) {
+    case I2rfOutcome::NoFilter:
+      return I2rfReason::NoFilter;
+    case I2rfOutcome::NotInFilter:
+      return I2rfReason::NotInFilter;
+    case I2rfOutcome::PositionTooShort:
+      return I2rfReason::PositionTooShort;
+    case I2rfOutcome::CategoryOff:
+      return I2rfReason::CategoryOff;
+    case I2rfOutcome::Passed:
+      break;
+  }
+  if (sends.sentOn.any()) return I2rfReason::Gated;
+  if (sends.chosen == 0) return I2rfReason::NoPort;
+  return sends.invalidCall == sends.chosen ? I2rfReason::InvalidCall : I2rfReason::NotSent;
+}
+
+I2rfReason HandleServerLine(const ServerLineRecord& line, const I2rfTarget& target,
+                            MonitorSink& monitor, I2rfSends* sends) {
+  I2rfSends ownSends;
+  if (sends == nullptr) sends = &ownSends;
+  I2rfOutcome outcome = I2rfOutcome::NoFilter;
+  if (!line.info.empty()) {
+    outcome = GateToRf(target, line.source, line.destination, line.info, sends);
+  }
   monitor.ShowMonitorText(kMonitorAll, MonitorPane::Upper, line.monitorText, 'U');
   monitor.ShowMonitorText(kMonitorGateWay, MonitorPane::Upper, line.monitorText, 'U');
+  return I2rfReasonOf(outcome, *sends);
 }
 
 }  // namespace kelvarin

@@ -6,6 +6,7 @@
 #include "base/EngineSender.h"
 #include "base/MonitorSink.h"
 #include "base/SettingsStore.h"
+#include "gateway/GatewayOutcome.h"
 #include "gateway/I2rfSettings.h"
 #include "gateway/ServerLine.h"
 
@@ -51,12 +52,18 @@ struct I2rfTarget {
 
 // Sends the line as a third-party UI frame on every enabled radio port when
 // its source passes the filter and its class is enabled. A port whose call is
-// refused by IsTransmitCall is skipped.
+// refused by IsTransmitCall is skipped. `sends`, when given, learns which
+// ports it went out on.
 I2rfOutcome GateToRf(const I2rfTarget& target, std::string_view source,
-                     std::string_view destination, std::string_view info);
+                     std::string_view destination, std::string_view info,
+                     I2rfSends* sends = nullptr);
+
+// The reason name of a gating decision and its sends.
+I2rfReason I2rfReasonOf(I2rfOutcome outcome, const I2rfSends& sends);
 
 // What the station does with each usable server line: offer it to the gate,
 // then show it in the "All" and "GateWay" monitors.
-void HandleServerLine(const ServerLineRecord& line, const I2rfTarget& target, MonitorSink& monitor);
+I2rfReason HandleServerLine(const ServerLineRecord& line, const I2rfTarget& target,
+                            MonitorSink& monitor, I2rfSends* sends = nullptr);
 
 }  // namespace kelvarin

@@ -15,9 +15,13 @@ std::string_view InfoText(const FrameRecord& frame) {
   return info;
 }
 
+Rf2iReason ServerMissing(const ServerSender* server) {
+  return server == nullptr ? Rf2iReason::NoServer : Rf2iReason::NotConnected;
+}
+
 }  // namespace
 
-void SendGatedLine(ServerSender& server, MonitorSink& monitor, const Clock& clock,
+bool SendGatedLine(ServerSender& server, MonitorSink& monitor, const Clock& clock,
                    std::string_view source, std::string_view destination, std::string_view info,
                    int frameLength) {
   info = info.substr(0, info.find_first_of(std::string_view("\0\r\n", 3)));
@@ -30,7 +34,7 @@ void SendGatedLine(ServerSender& server, MonitorSink& monitor, const Clock& cloc
   line += ",TCPIP*:";
   line += info;
   line += '\r';
-  server.SendLine(line);
+  const bool sent = server.SendLine(line);
 
   std::string text("GT:Fm ");
   text += source;
@@ -45,24 +49,26 @@ void SendGatedLine(ServerSender& server, MonitorSink& monitor, const Clock& cloc
   text += '\r';
   monitor.ShowMonitorText(kMonitorAll, MonitorPane::Lower, text, 'T');
   monitor.ShowMonitorText(kMonitorGateWay, MonitorPane::Lower, text, 'T');
+  return sent;
 }
 
-void GateRfFrame(const FrameRecord& frame, ServerSender* server, MonitorSink& monitor,
-                 const Clock& clock) {
-  if (server == nullptr || !server->connected()) return;
-  SendGatedLine(*server, monitor, clock, frame.source, frame.destination, InfoText(frame),
-                frame.rawLength);
+Rf2iReason GateRfFrame(const FrameRecord& frame, ServerSender* server, MonitorSink& monitor,
+                       const Clock& clock) {
+  if (server == nullptr || !server->connected()) return ServerMissing(server);
+  return SendGatedLine(*server, monitor, clock, frame.source, frame.destination, InfoText(frame),
+                       frame.rawLength)
+             ? Rf2iReason::Gated
+             : Rf2iReason::NotSent;
 }
 
-void GateRfFrame(std::span<const std::uint8_t> frame, ServerSender* server, MonitorSink& monitor,
-                 const Clock& clock) {
-  if (server == nullptr || !server->connected()) return;
+Rf2iReason GateRfFrame(std::span<const std::uint8_t> frame, ServerSender* server,
+                       MonitorSink& monitor, const Clock& clock) {
+  if (server == nullptr || !server->connected()) return ServerMissing(server);
   // A record holds two 3000-byte buffers; keep it off the stack.
   auto record = std::make_unique<FrameRecord>();
   InitFrameRecord(*record);
-  if (!DecodeFrame(*record, frame)) return;
-  GateRfFrame(*record, server, monitor, clock);
-  FreeFrameRecord(*record);
+  if (!DecodeFrame(*record, frame)) return Rf2iReason::BadFrame;
+  return GateRfFrame(*record, server, monitor, clock);
 }
 
 }  // namespace kelvarin

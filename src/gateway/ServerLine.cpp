@@ -4,8 +4,9 @@
 
 namespace kelvarin {
 
-ServerLineResult ProcessServerLine(std::string_view line, const Clock& clock,
-                                   ServerLineRecord& record) {
+namespace {
+
+ServerLineResult ParseLine(std::string_view line, const Clock& clock, ServerLineRecord& record) {
   std::string_view rest = UpToNul(line);
   std::string_view header = NextToken(rest, ":");
   std::string_view info = NextToken(rest, "\r\n");
@@ -22,6 +23,7 @@ ServerLineResult ProcessServerLine(std::string_view line, const Clock& clock,
   record.destination.assign(destination);
   record.path.assign(header);
   record.info.assign(info);
+  record.line.assign(UpToNul(line));
 
   std::string& text = record.monitorText;
   text.assign("GT:Fm ");
@@ -36,6 +38,18 @@ ServerLineResult ProcessServerLine(std::string_view line, const Clock& clock,
   text += info;
   text += '\r';
   return ServerLineResult::Usable;
+}
+
+}  // namespace
+
+ServerLineResult ProcessServerLine(std::string_view line, const Clock& clock,
+                                   ServerLineRecord& record) {
+  const ServerLineResult result = ParseLine(line, clock, record);
+  // Server comments fail the tests above like any other line that is no
+  // packet; they are named apart so that a count of bad lines means
+  // something.
+  if (result != ServerLineResult::Usable && line.starts_with('#')) return ServerLineResult::Comment;
+  return result;
 }
 
 }  // namespace kelvarin

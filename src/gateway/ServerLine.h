@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ struct ServerLineRecord {
   std::string destination;
   std::string path;  // the header after the destination: "TCPIP*,qAC,T2TEST"
   std::string info;
+  std::string line;  // the whole line as received
 };
 
 // Why a line was used or dropped; each drop has its own name so that a
@@ -35,6 +37,9 @@ enum class ServerLineResult : std::uint8_t {
   InfoTooShort,   // under kMinServerInfoLength characters
   SourceTooLong,  // over kMaxServerSourceLength characters
   NoDestination,  // no '>' or nothing after it before the path
+  Comment,        // starts with '#': the server speaking, not a packet
+  TooLong,        // over kMaxServerLineLength (the splitter drops these)
+  Count
 };
 
 // Parses one received line (without its line end) into `record`, which is
@@ -46,11 +51,16 @@ ServerLineResult ProcessServerLine(std::string_view line, const Clock& clock,
 // Turns the byte stream from the server into lines. A line ends at CR or LF;
 // empty lines (the gap inside CR LF) are skipped. A line longer than
 // kMaxServerLineLength is dropped whole, and only it: what follows its next
-// line end is read as usual.
+// line end is read as usual; `onTooLong` hears of it when it starts.
 class ServerLineSplitter {
  public:
   template <typename OnLine>
   void Feed(std::span<const std::uint8_t> bytes, OnLine&& onLine) {
+    Feed(bytes, onLine, [] {});
+  }
+
+  template <typename OnLine, typename OnTooLong>
+  void Feed(std::span<const std::uint8_t> bytes, OnLine&& onLine, OnTooLong&& onTooLong) {
     for (std::uint8_t byte : bytes) {
       if (byte == '\r' || byte == '\n') {
         if (!overlong_ && !line_.empty()) onLine(std::string_view(line_));
@@ -62,6 +72,7 @@ class ServerLineSplitter {
         line_.clear();
         overlong_ = true;
         ++droppedLines_;
+        onTooLong();
       } else {
         line_ += static_cast<char>(byte);
       }

@@ -44,6 +44,10 @@ class ConsoleMonitorSink : public MonitorSink {
   // with the monitor blocks and under the same rules; a line end is added.
   void WriteLine(std::string_view line);
 
+  // Writes text that is already fit for the console (the verdict and event
+  // lines) the same way as a block, so the two stay in order.
+  void WriteText(std::string text) { Emit(std::move(text)); }
+
   // Blocks not written because the reader was not keeping up (reason `stdout_backlog`).
   std::uint64_t droppedBlocks() const { return droppedBlocks_; }
 

@@ -86,5 +86,8 @@ inline constexpr IntKey<1> kUpperPaneSize{"PANESIZE1-%m"};
 inline constexpr IntKey<1> kLowerPaneSize{"PANESIZE2-%m"};
 inline constexpr IntKey<0> kHttpPort{"HTTPPORT"};
 inline constexpr TextKey<0> kHttpBind{"HTTPBIND"};
+inline constexpr IntKey<0> kHeardMax{"HEARDMAX"};
+inline constexpr IntKey<0> kStatsEvery{"STATSEVERY"};
+inline constexpr TextKey<0> kTrafficLog{"TRAFFICLOG"};
 
 }  // namespace kelvarin::keys

@@ -30,6 +30,7 @@ inline constexpr std::string_view kBeacon = "text beacons";
 inline constexpr std::string_view kPosition = "position reports";
 inline constexpr std::string_view kMonitor = "monitor windows";
 inline constexpr std::string_view kHttp = "HTTP status server";
+inline constexpr std::string_view kView = "station statistics and logs";
 
 // Cross-port selections hold one 32-bit value per engine port; the monitor
 // font is one 60-byte font record.
@@ -272,6 +273,23 @@ inline constexpr SettingsKeyRow kSettingsKeyRows[] = {
     {"HTTPBIND", kHttp, K::Text, "127.0.0.1", 255, 0, false,
      "IP address the status server listens on; any other than a loopback address shows the "
      "station's traffic to whoever can reach it"},
+    {"HEARDMAX",
+     kView,
+     K::Int,
+     "10000",
+     0,
+     0,
+     false,
+     "most stations each heard list keeps (one per port, one for APRS-IS); the least recently "
+     "heard make room",
+     V::Any,
+     {1, 1000000}},
+    {"STATSEVERY", kView, K::Int, "60", 0, 0, false,
+     "minutes between the headless station's one-line counter summaries; 0 for none", V::Any,
+     kNonNegative},
+    {"TRAFFICLOG", kView, K::Text, "", 0, 0, false,
+     "file that gets a line for every frame heard, sent or dropped and every APRS-IS line; "
+     "empty for none"},
 };
 
 }  // namespace key_table

@@ -4,6 +4,7 @@
 
 #include "base/MonitorSink.h"
 #include "base/SettingsStore.h"
+#include "base/Version.h"
 #include "settings/Keys.h"
 
 namespace kelvarin {
@@ -40,11 +41,37 @@ Station::Station(SettingsStore& store, MonitorSink& monitor, Clock& clock,
     for (const std::string& line : warnings) lines << QString::fromLatin1(line);
     emit transmitWarningsChanged(lines);
   });
+  AprsClientHooks hooks;
+  hooks.onEvent = [this](std::string_view name, std::string_view text) { OnAprsEvent(name, text); };
+  hooks.onDropped = [this](ServerLineResult result, std::string_view line) {
+    core_.OnServerLineDropped(result, line);
+  };
+  aprs_.SetHooks(std::move(hooks));
+}
+
+void Station::OnAprsEvent(std::string_view name, std::string_view text) {
+  StationCounters& counters = core_.view().counters();
+  if (name == "aprs_connected") ++counters.aprsConnects;
+  if (name == "aprs_lost") ++counters.aprsLosses;
+  core_.view().Event(name, text);
+}
+
+std::string Station::EngineAddress() const {
+  return keys::kComputerName().Read(store_) + ":" +
+         std::to_string(keys::kEnginePort().Read(store_));
 }
 
 Station::~Station() { Shutdown(); }
 
 void Station::Start() {
+  const std::string server = keys::kAprsServer().Read(store_);
+  const bool aprsAtStart = keys::kAprsConnectAtStartup().Read(store_);
+  core_.view().Event(
+      "start", std::string(VersionText()) + " starting; settings " +
+                   (settingsFileName_.empty() ? std::string("(default)") : settingsFileName_) +
+                   "; packet engine " + EngineAddress() + "; APRS-IS server " +
+                   (server.empty() ? std::string("none") : server) +
+                   (aprsAtStart ? " (connect at start-up)" : " (no connect at start-up)"));
   ConnectEngine();
   timer_.start();
   core_.ReloadI2rfSettings();
@@ -71,6 +98,10 @@ void Station::StartEngineConnect() {
   engine_ = std::make_unique<PESocket>(core_);
   connect(engine_.get(), &PESocket::connected, this, [this] {
     core_.SetEngine(engine_.get());
+    ++core_.view().counters().engineConnects;
+    core_.view().Event(engineEverConnected_ ? "engine_reconnected" : "engine_connected",
+                       "connected to the packet engine at " + EngineAddress());
+    engineEverConnected_ = true;
     emit engineConnected();
   });
   connect(engine_.get(), &PESocket::connectFailed, this, &Station::OnEngineConnectFailed);
@@ -96,12 +127,15 @@ void Station::DropEngine() {
 void Station::DisconnectEngine() {
   engineRetry_.Disarm();
   if (!engine_) return;
+  core_.view().Event("engine_disconnected", "packet engine connection closed by request");
   engine_->Disconnect();
   DropEngine();
 }
 
 void Station::OnEngineConnectFailed(const QString& reason) {
   DropEngine();
+  core_.view().Event("engine_connect_failed", "cannot connect to the packet engine at " +
+                                                  EngineAddress() + ": " + reason.toStdString());
   // A reconnect that the countdown started (after a lost connection) is
   // retried quietly again: the retry box is only for connects the user or
   // start-up asked for.
@@ -124,6 +158,10 @@ void Station::OnEngineLost(const QString& reason) {
   const std::string text = "Connection to the packet engine lost (" + reason.toStdString() +
                            "); reconnecting every 10 seconds.\r";
   monitor_.ShowMonitorText(kMonitorAll, MonitorPane::Upper, text, 'U');
+  ++core_.view().counters().engineLosses;
+  core_.view().Event("engine_lost", "connection to the packet engine lost: " +
+                                        reason.toStdString() + "; reconnecting every " +
+                                        std::to_string(kEngineRetrySeconds) + " seconds");
   engineRetry_.Arm();
 }
 
@@ -146,9 +184,11 @@ void Station::SendBeaconsNow() { core_.SendBeaconsNow(); }
 void Station::ReloadSettings() {
   if (auto problem = store_.Reload()) {
     monitor_.ShowMonitorText(kMonitorAll, MonitorPane::Upper, *problem + '\r', 'U');
+    core_.view().Event("settings_reload_failed", *problem);
   }
   core_.ReloadSettings();
   aprs_.ReloadSettings();
+  core_.view().Event("settings_reloaded", "settings read again");
 }
 
 void Station::Tick() {

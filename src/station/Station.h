@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTimer>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "base/ReconnectCountdown.h"
 #include "engine/PESocket.h"
@@ -28,8 +30,11 @@ class Station : public QObject {
           QObject* parent = nullptr);
   ~Station() override;
 
-  // Start-up without windows: engine connect, the tick, the Internet-to-RF
-  // settings and, when so configured, the APRS-IS connect.
+  // Named in the start-up banner.
+  void SetSettingsFileName(std::string name) { settingsFileName_ = std::move(name); }
+
+  // Start-up without windows: the banner, engine connect, the tick, the
+  // Internet-to-RF settings and, when so configured, the APRS-IS connect.
   void Start();
   // Shutdown: the engine connection ends first, then the timer; the port
   // records go with the station.
@@ -81,6 +86,8 @@ class Station : public QObject {
   void OnEngineConnectFailed(const QString& reason);
   void OnEngineLost(const QString& reason);
   void DropEngine();
+  void OnAprsEvent(std::string_view name, std::string_view text);
+  std::string EngineAddress() const;
 
   SettingsStore& store_;
   MonitorSink& monitor_;
@@ -94,6 +101,8 @@ class Station : public QObject {
   // The running connect was started by the countdown, not by the user or
   // start-up: its failure is retried quietly again, never asked about.
   bool automaticAttempt_ = false;
+  bool engineEverConnected_ = false;
+  std::string settingsFileName_;
 };
 
 }  // namespace kelvarin

@@ -27,13 +27,61 @@ void Send(EngineSender* engine, const std::vector<std::uint8_t>& unit) {
   if (engine) engine->SendUnit(unit);
 }
 
+// A unit's header for a verdict line: "kind=K port=0 length=5000".
+std::string UnitDetail(const UnitHeader& header) {
+  std::string detail = "kind=";
+  const auto kind = static_cast<unsigned char>(header.kind & 0xFF);
+  if (kind >= 0x21 && kind < 0x7F) {
+    detail += static_cast<char>(kind);
+  } else {
+    detail += std::to_string(header.kind);
+  }
+  detail += " port=" + std::to_string(header.port);
+  detail += " length=" + std::to_string(header.dataLength);
+  return detail;
+}
+
+// A beacon as TNC2 text: "N0CALL-10>APTQV,WIDE2-2:>Kelvarin".
+std::string BeaconTnc2(std::string_view myCall, std::string_view toCall, std::string_view via,
+                       std::string_view info) {
+  std::string text(myCall);
+  text += '>';
+  text += toCall;
+  bool separator = true;
+  for (char c : EffectiveViaPath(via)) {
+    if (c == ',' || c == ' ' || c == '\t') {
+      separator = true;
+      continue;
+    }
+    if (separator) text += ',';
+    separator = false;
+    text += c;
+  }
+  text += ':';
+  text += info;
+  return text;
+}
+
 }  // namespace
 
 StationCore::StationCore(SettingsStore& store, MonitorSink& monitor, Clock& clock)
-    : store_(store), monitor_(monitor), clock_(clock) {}
+    : store_(store),
+      monitor_(monitor),
+      clock_(clock),
+      view_(clock),
+      digiFrame_(std::make_unique<FrameRecord>()),
+      gateFrame_(std::make_unique<FrameRecord>()) {
+  ApplyViewSettings();
+}
+
+void StationCore::ApplyViewSettings() {
+  viewSettings_ = LoadViewSettings(store_);
+  view_.SetHeardCapacity(viewSettings_.heardCapacity);
+  view_.SetStatsEvery(viewSettings_.statsEveryMinutes);
+}
 
 DigiContext StationCore::Context() {
-  return DigiContext{engine_, monitor_, std::span<const PortRecord>(ports_), this};
+  return DigiContext{engine_, monitor_, std::span<const PortRecord>(ports_), this, this};
 }
 
 void StationCore::OnUnit(const EngineUnit& unit) {
@@ -53,6 +101,14 @@ void StationCore::OnUnit(const EngineUnit& unit) {
   }
 }
 
+void StationCore::OnUnitSkipped(const UnitHeader& header) {
+  view_.NoteEngineLink(EngineLinkReason::OversizedUnitSkipped, UnitDetail(header));
+}
+
+void StationCore::OnStreamOutOfStep(const UnitHeader& header) {
+  view_.NoteEngineLink(EngineLinkReason::StreamOutOfStep, UnitDetail(header));
+}
+
 void StationCore::OnPortList(const EngineUnit& unit) {
   // The list is text that need not end within the unit; stop at a zero byte.
   std::string_view text = AsText(unit.data);
@@ -66,6 +122,14 @@ void StationCore::OnPortList(const EngineUnit& unit) {
   // New ports may be gated to: the gate holds its ports from the last load.
   if (static_cast<int>(ports_.size()) != firstNew)
     i2rf_.ports = LoadI2rfPorts(store_, static_cast<int>(ports_.size()));
+  view_.SetPortCount(ports_.size());
+  std::string ports = std::to_string(portNames_.count()) + " radio ports";
+  for (int i = 0; i < portNames_.count(); ++i) {
+    ports += i == 0 ? ": " : "; ";
+    ports += view_.PortName(static_cast<std::size_t>(i)) + " \"" +
+             portNames_.descriptions[static_cast<std::size_t>(i)] + "\"";
+  }
+  view_.Event("engine_ports", ports);
   Send(engine_, BuildMonitorRequest());
   Send(engine_, BuildRawFrameRequest());
   if (firstNew < static_cast<int>(ports_.size())) ReportWarnings();
@@ -74,11 +138,27 @@ void StationCore::OnPortList(const EngineUnit& unit) {
 
 void StationCore::OnRawFrame(const EngineUnit& unit) {
   const int port = unit.header.port;
-  if (port < 0 || port >= static_cast<int>(ports_.size())) return;
+  if (port < 0 || port >= static_cast<int>(ports_.size())) {
+    view_.NoteEngineLink(EngineLinkReason::UnknownPort, UnitDetail(unit.header));
+    return;
+  }
   if (igateRules_.enabled) NoteHeardOnRf(unit.data, port);
+  PortRecord& record = ports_[static_cast<std::size_t>(port)];
+  gateAsked_ = false;
   heardRaw_ = unit.data;
-  DigipeatFrame(Context(), ports_[static_cast<std::size_t>(port)], unit.data);
+  const DigiOutcome outcome = DigipeatFrame(Context(), record, unit.data, *digiFrame_);
   heardRaw_ = {};
+  const auto index = static_cast<std::size_t>(port);
+  view_.NoteDigipeat(index, outcome, *digiFrame_, unit.data);
+  if (record.rf2iMode == kRf2iNothing) {
+    view_.CountRfNotGated(index, Rf2iReason::GateOff);
+  } else if (record.rf2iMode == kRf2iDigipeated && !gateAsked_) {
+    view_.CountRfNotGated(index, Rf2iReason::NotDigipeatedByUs);
+  }
+}
+
+void StationCore::OnHeard(const PortRecord& port, const FrameRecord& frame) {
+  view_.NoteHeard(static_cast<std::size_t>(port.portIndex), frame);
 }
 
 void StationCore::NoteHeardOnRf(std::span<const std::uint8_t> raw, int port) {
@@ -99,6 +179,20 @@ void StationCore::OnMonitorText(const EngineUnit& unit) {
     NoteOwnTransmission(ports_, text, port, unit.header.callFrom, unit.header.callTo);
 }
 
+void StationCore::NoteBeacons(const PortRecord& port, const BeaconTickResult& result) {
+  const auto index = static_cast<std::size_t>(port.portIndex);
+  if (result.text) {
+    view_.NoteBeacon(index, false, *result.text,
+                     BeaconTnc2(port.beacon.myCall, ReadToCall(store_), port.beacon.viaPath,
+                                TextBeaconInfo(port.beacon)));
+  }
+  if (result.position) {
+    view_.NoteBeacon(index, true, *result.position,
+                     BeaconTnc2(port.position.myCall, ReadToCall(store_), port.position.viaPath,
+                                PositionReportInfo(port.position)));
+  }
+}
+
 void StationCore::Tick() {
   igateMs_ += 1000;
   std::vector<bool> due(ports_.size(), false);
@@ -106,14 +200,19 @@ void StationCore::Tick() {
     const PositionRecord& position = ports_[i].position;
     // The countdown runs out this second: the report goes on the air now.
     due[i] = position.period != 0 && position.countdown <= 1;
-    PortSecondTick(ports_[i], store_, engine_);
+    NoteBeacons(ports_[i], PortSecondTick(ports_[i], store_, engine_));
   }
   SendOwnPositions(due);
+  view_.SecondTick();
 }
 
 void StationCore::SendBeaconsNow() {
-  kelvarin::SendBeaconsNow(ports_, store_, engine_);
+  for (const PortRecord& port : ports_) {
+    NoteBeacons(port, SendPortBeaconsNow(port.beacon, port.position, store_, engine_));
+  }
   SendOwnPositions(std::vector<bool>(ports_.size(), true));
+  view_.Event("beacons_sent", "beacons and position reports sent on request on " +
+                                  std::to_string(ports_.size()) + " ports");
 }
 
 void StationCore::SendOwnPositions(const std::vector<bool>& due) {
@@ -139,6 +238,7 @@ void StationCore::SendOwnPositions(const std::vector<bool>& due) {
 void StationCore::ReloadSettings() {
   for (PortRecord& port : ports_) LoadPortRecord(port, store_);
   ReloadI2rfSettings();
+  ApplyViewSettings();
   ReportWarnings();
 }
 
@@ -157,11 +257,16 @@ void StationCore::ReloadI2rfSettings() {
 }
 
 void StationCore::OnServerLine(const ServerLineRecord& line) {
+  view_.NoteServerLine(ServerLineResult::Usable, line.line);
   const I2rfTarget target{i2rf_, engine_};
   if (!igateRules_.enabled) {
-    HandleServerLine(line, target, monitor_);
+    I2rfSends sends;
+    const I2rfReason reason = HandleServerLine(line, target, monitor_, &sends);
+    view_.NoteServerLineGated(line, reason, sends);
     return;
   }
+  // Under the IGate rules the gate reports its own decision (its handler).
+  view_.NoteHeardFromAprsIs(line);
   const IgateTxResult result =
       igateToRf_.Gate(target, static_cast<int>(ports_.size()), igateRules_, igateHeard_,
                       IgateTxLine{line.source, line.destination, line.path, line.info}, igateMs_);
@@ -171,12 +276,22 @@ void StationCore::OnServerLine(const ServerLineRecord& line) {
   monitor_.ShowMonitorText(kMonitorGateWay, MonitorPane::Upper, line.monitorText, 'U');
 }
 
+void StationCore::OnServerLineDropped(ServerLineResult result, std::string_view line) {
+  view_.NoteServerLine(result, line);
+}
+
 void StationCore::GateRfFrame(std::span<const std::uint8_t> raw, int port) {
+  gateAsked_ = true;
   if (igateRules_.enabled) {
     GateByRules(raw, port);
     return;
   }
-  kelvarin::GateRfFrame(raw, server_, monitor_, clock_);
+  FrameRecord& frame = *gateFrame_;
+  InitFrameRecord(frame);
+  const bool decoded = DecodeFrame(frame, raw);
+  const Rf2iReason reason =
+      decoded ? kelvarin::GateRfFrame(frame, server_, monitor_, clock_) : Rf2iReason::BadFrame;
+  view_.NoteRfGate(static_cast<std::size_t>(port), reason, decoded ? &frame : nullptr, raw);
 }
 
 void StationCore::GateByRules(std::span<const std::uint8_t> raw, int port) {
@@ -192,6 +307,16 @@ void StationCore::GateByRules(std::span<const std::uint8_t> raw, int port) {
   auto frame = std::make_unique<FrameRecord>();
   if (DecodeFrame(*frame, raw)) reason = GateRfFrameByRules(*frame, target, monitor_, clock_);
   if (onIgateRfLine_) onIgateRfLine_(port, reason);
+}
+
+bool StationCore::HeardOnPort(int port, std::string_view call, int seconds, HeardHow how) const {
+  const HeardList* list = view_.heardOnPort(static_cast<std::size_t>(port));
+  return port >= 0 && list != nullptr &&
+         list->HeardWithin(call, clock_.EpochMs(), std::int64_t{seconds} * 1000, how);
+}
+
+bool StationCore::HeardFromAprsIs(std::string_view call, int seconds) const {
+  return view_.heardFromAprsIs().HeardWithin(call, clock_.EpochMs(), std::int64_t{seconds} * 1000);
 }
 
 std::vector<std::string> StationCore::PortMonitorNames() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "base/MonitorSink.h"
 #include "base/ServerSender.h"
 #include "base/SettingsStore.h"
+#include "beacon/BeaconTick.h"
 #include "digi/DigiContext.h"
 #include "digi/PortRecord.h"
 #include "engine/PortList.h"
@@ -18,6 +20,8 @@
 #include "gateway/IgateLine.h"
 #include "gateway/IgateToRf.h"
 #include "gateway/ServerLine.h"
+#include "station/OperatorView.h"
+#include "station/ViewKeys.h"
 
 namespace kelvarin {
 
@@ -25,7 +29,7 @@ namespace kelvarin {
 // engine's units in order, owns the port-name table and the port records,
 // and runs the per-port second tick. The runtime `Station` feeds it units
 // and ticks and tells it when the engine connection comes and goes.
-class StationCore : public UnitHandler, public RfGate {
+class StationCore : public UnitHandler, public RfGate, public DigiObserver {
  public:
   StationCore(SettingsStore& store, MonitorSink& monitor, Clock& clock);
 
@@ -59,10 +63,24 @@ class StationCore : public UnitHandler, public RfGate {
   const IgateRulesSettings& igateRules() const { return igateRules_; }
 
   void OnUnit(const EngineUnit& unit) override;
+  void OnUnitSkipped(const UnitHeader& header) override;
+  void OnStreamOutOfStep(const UnitHeader& header) override;
   // A usable line from the APRS-IS server: gated to RF as the Internet-to-RF
   // settings say, and shown in the "All" and "GateWay" monitors.
   void OnServerLine(const ServerLineRecord& line);
+  // A line from the server that is no packet: counted and named.
+  void OnServerLineDropped(ServerLineResult result, std::string_view line);
   void GateRfFrame(std::span<const std::uint8_t> raw, int port) override;
+  void OnHeard(const PortRecord& port, const FrameRecord& frame) override;
+
+  // Counters, heard lists and events; they survive reloads and reconnects.
+  OperatorView& view() { return view_; }
+  const OperatorView& view() const { return view_; }
+  const ViewSettings& viewSettings() const { return viewSettings_; }
+  // Heard on `port` within the last `seconds` (in the way `how` asks).
+  bool HeardOnPort(int port, std::string_view call, int seconds,
+                   HeardHow how = HeardHow::Any) const;
+  bool HeardFromAprsIs(std::string_view call, int seconds) const;
 
   // Every port record in port order: duplicate aging, beacon countdowns.
   void Tick();
@@ -90,6 +108,8 @@ class StationCore : public UnitHandler, public RfGate {
   // Own position reports of the ports whose call is the verified login go
   // to APRS-IS as well; `due` says which ports sent one just now.
   void SendOwnPositions(const std::vector<bool>& due);
+  void ApplyViewSettings();
+  void NoteBeacons(const PortRecord& port, const BeaconTickResult& result);
 
   SettingsStore& store_;
   MonitorSink& monitor_;
@@ -112,6 +132,13 @@ class StationCore : public UnitHandler, public RfGate {
   std::function<void(int)> portsChanged_;
   std::vector<std::string> warnings_;
   std::function<void(const std::vector<std::string>&)> warningsChanged_;
+  OperatorView view_;
+  ViewSettings viewSettings_;
+  // Decoding room for the digipeater and for the gate (which may be asked
+  // while the digipeater's frame is still in use), made once.
+  std::unique_ptr<FrameRecord> digiFrame_;
+  std::unique_ptr<FrameRecord> gateFrame_;
+  bool gateAsked_ = false;
 };
 
 }  // namespace kelvarin

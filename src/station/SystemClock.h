@@ -9,6 +9,8 @@ class SystemClock : public Clock {
  public:
   TimeOfDay LocalTime() const override;
   TimeOfDay UtcTime() const override;
+  WallTime Now() const override;
+  std::int64_t EpochMs() const override;
 };
 
 }  // namespace kelvarin

@@ -49,10 +49,10 @@ struct DigiHarness {
 
   DigiContext Context() { return {connected ? &sender : nullptr, monitor, ports, &gate}; }
 
-  void HearRaw(int port, std::span<const std::uint8_t> raw) {
-    DigipeatFrame(Context(), ports[static_cast<std::size_t>(port)], raw);
+  DigiOutcome HearRaw(int port, std::span<const std::uint8_t> raw) {
+    return DigipeatFrame(Context(), ports[static_cast<std::size_t>(port)], raw);
   }
-  void Hear(int port, std::string_view tnc2) { HearRaw(port, RawFromTnc2(tnc2)); }
+  DigiOutcome Hear(int port, std::string_view tnc2) { return HearRaw(port, RawFromTnc2(tnc2)); }
 
   std::vector<SentFrame> Sent() const {
     std::vector<SentFrame> frames;

@@ -312,7 +312,8 @@ TEST(DigiOptions, EveryRowSendsExactlyItsFramesAndNamesItsDrop) {
     SCOPED_TRACE(std::string(row.what) + ": " + row.heard);
     DigiHarness station = Station(row.configure);
     const DigiDrop drop =
-        DigipeatFrame(station.Context(), station.ports[0], Raw(row.heard, row.control, row.pid));
+        DigipeatFrame(station.Context(), station.ports[0], Raw(row.heard, row.control, row.pid))
+            .drop;
     EXPECT_EQ(DigiDropName(drop), DigiDropName(row.drop));
 
     const std::vector<SentFrame> sent = station.Sent();
@@ -395,7 +396,7 @@ class RateLimitTest : public ::testing::Test {
   DigiDrop Hear(std::string_view source, std::string_view path = "WIDE2-2") {
     const std::string tnc2 =
         std::string(source) + ">APRS," + std::string(path) + ":" + std::to_string(++serial_);
-    const DigiDrop drop = DigipeatFrame(station.Context(), port(), RawFromTnc2(tnc2));
+    const DigiDrop drop = DigipeatFrame(station.Context(), port(), RawFromTnc2(tnc2)).drop;
     return drop;
   }
   void Ticks(int count) {
@@ -469,9 +470,9 @@ TEST_F(RateLimitTest, LimitedFrameIsStillRememberedAsSeen) {
   port().options.rateLimit = 1;
   EXPECT_EQ(Hear("A"), DigiDrop::None);
   const auto raw = RawFromTnc2("B>APRS,WIDE2-2:same");
-  EXPECT_EQ(DigipeatFrame(station.Context(), port(), raw), DigiDrop::RateLimited);
+  EXPECT_EQ(DigipeatFrame(station.Context(), port(), raw).drop, DigiDrop::RateLimited);
   // Heard again, it is a duplicate, not a second refusal.
-  EXPECT_EQ(DigipeatFrame(station.Context(), port(), raw), DigiDrop::None);
+  EXPECT_EQ(DigipeatFrame(station.Context(), port(), raw).drop, DigiDrop::None);
   EXPECT_EQ(station.Sent().size(), 1u);
 }
 

@@ -14,7 +14,10 @@ namespace kelvarin::test {
 class RecordingServer : public ServerSender {
  public:
   bool connected() const override { return isConnected; }
-  void SendLine(std::string_view line) override { lines.emplace_back(line); }
+  bool SendLine(std::string_view line) override {
+    lines.emplace_back(line);
+    return true;
+  }
   bool isConnected = true;
   std::vector<std::string> lines;
 };

@@ -41,10 +41,13 @@ const LineCase kLineCases[] = {
     {"N0CALL>,,,:!4903.50N/07201.75W-", ServerLineResult::NoDestination, "", "", ""},
     {"N0CALL>APRS,TCPIP*:", ServerLineResult::NoInfo, "", "", ""},
     {"no colon at all in this line", ServerLineResult::NoInfo, "", "", ""},
-    // server comment lines meet the same tests
-    {"# aprsc 2.1.4 22 Jan 2024 10:00:00 GMT T2TEST 1.2.3.4:14580", ServerLineResult::SourceTooLong,
-     "", "", ""},
-    {"# x:no arrow in this header", ServerLineResult::NoDestination, "", "", ""},
+    // server comment lines meet the same tests, and are named comments when
+    // they fail them
+    {"# aprsc 2.1.4 22 Jan 2024 10:00:00 GMT T2TEST 1.2.3.4:14580", ServerLineResult::Comment, "",
+     "", ""},
+    {"# x:no arrow in this header", ServerLineResult::Comment, "", "", ""},
+    {"#N0CALL>APRS:!4903.50N/07201.75W-", ServerLineResult::Usable, "#N0CALL", "APRS",
+     "!4903.50N/07201.75W-"},
 };
 
 TEST(ProcessServerLine, TakesSourceDestinationAndInformationOrDropsTheLine) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/Clock.h"
-#include "base/MonitorSink.h"
 #include "base/EngineSender.h"
+#include "base/MonitorSink.h"
 #include "engine/UnitReceiver.h"
 
 namespace kelvarin::test {
@@ -42,8 +42,12 @@ class FixedClock : public Clock {
  public:
   TimeOfDay LocalTime() const override { return local; }
   TimeOfDay UtcTime() const override { return utc; }
+  // The wall clock runs from `epochMs`; tests move it on with Advance.
+  WallTime Now() const override { return {epochMs, local}; }
+  void Advance(std::int64_t ms) { epochMs += ms; }
   TimeOfDay local{12, 34, 56};
   TimeOfDay utc{10, 34, 56};
+  std::int64_t epochMs = 1'700'000'000'000;
 };
 
 // A unit as UnitReceiver handed it out, copied (its data is only valid during

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "packet/FrameRecord.h"
+
+namespace kelvarin {
+
+inline constexpr std::size_t kDefaultHeardCapacity = 10000;
+// Texts an entry keeps, each cut to its room: a call (a callsign text is at
+// most 9 characters), the path of eight vias with their marks, and the start
+// of a position report (it is for people to read).
+inline constexpr std::size_t kMaxHeardCall = 15;
+inline constexpr std::size_t kMaxHeardPath = 95;
+inline constexpr std::size_t kMaxHeardPositionText = 100;
+
+// One station heard, as the list shows it. Times are milliseconds since 1970
+// from the station's clock.
+struct HeardEntry {
+  std::string call;
+  std::int64_t firstMs = 0;
+  std::int64_t lastMs = 0;
+  // Last heard directly (no via repeated) and through a digipeater; 0 never.
+  std::int64_t lastDirectMs = 0;
+  std::int64_t lastViaMs = 0;
+  std::uint64_t count = 0;
+  bool direct = true;    // how it was heard last
+  std::string via;       // the last repeated via when it was last heard through one
+  std::string path;      // the last path, "WIDE1*,WIDE2-1"
+  std::string position;  // the last information field that carried a position
+};
+
+enum class HeardHow : std::uint8_t { Any, Direct, ViaDigipeater };
+
+// The stations heard on one port (or from APRS-IS), at most `capacity` of
+// them: when full, the one heard least recently makes room.
+//
+// A busy port updates it for every frame, so an update must stay well under
+// the cost of the digipeat: each entry is one block of plain fields and
+// fixed text buffers (no allocation, no pointer to chase), found by an
+// open-addressing hash index whose slots carry enough of the hash to skip
+// other stations without reading them, and the recency order is a linked
+// list kept in its own small array, so moving a station to the front does
+// not touch its neighbours' entries.
+class HeardList {
+ public:
+  explicit HeardList(std::size_t capacity = kDefaultHeardCapacity);
+
+  // Shrinking drops the least recently heard stations first.
+  void SetCapacity(std::size_t capacity);
+  std::size_t capacity() const { return capacity_; }
+  std::size_t size() const { return nodes_.size(); }
+
+  // A frame heard on RF: source, path, position.
+  void NoteFrame(const FrameRecord& frame, std::int64_t nowMs);
+  // A line from APRS-IS: its source and the path as the line gives it.
+  void NoteLine(std::string_view source, std::string_view path, std::string_view info,
+                std::int64_t nowMs);
+
+  std::optional<HeardEntry> Find(std::string_view call) const;
+  // Heard within `windowMs` before `nowMs` (in the way `how` asks).
+  bool HeardWithin(std::string_view call, std::int64_t nowMs, std::int64_t windowMs,
+                   HeardHow how = HeardHow::Any) const;
+
+  // Every entry, most recently heard first.
+  std::vector<HeardEntry> Snapshot() const;
+  template <typename Visit>
+  void ForEach(Visit&& visit) const {
+    for (const HeardEntry& entry : Snapshot()) visit(entry);
+  }
+
+ private:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  template <std::size_t N>
+  struct Text {
+    std::uint8_t length = 0;
+    char bytes[N];
+    std::string_view view() const { return {bytes, length}; }
+    void Assign(std::string_view text) {
+      length = static_cast<std::uint8_t>(std::min(text.size(), N));
+      std::char_traits<char>::copy(bytes, text.data(), length);
+    }
+  };
+  struct Node {
+    std::uint64_t hash = 0;
+    std::int64_t firstMs = 0;
+    std::int64_t lastMs = 0;
+    std::int64_t lastDirectMs = 0;
+    std::int64_t lastViaMs = 0;
+    std::uint64_t count = 0;
+    bool direct = true;
+    Text<kMaxHeardCall> call;
+    Text<kMaxHeardCall> via;
+    Text<kMaxHeardPath> path;
+    Text<kMaxHeardPositionText> position;
+  };
+  struct Link {
+    std::uint32_t prev = kNone;
+    std::uint32_t next = kNone;
+  };
+
+  // The node of `call`, made (or taken from the least recently heard) when
+  // it is new, its count, time and recency brought up to date.
+  Node& Touch(std::string_view call, std::int64_t nowMs);
+  std::uint32_t FindNode(std::string_view call, std::uint64_t hash) const;
+  void Unlink(std::uint32_t node);
+  void PushFront(std::uint32_t node);
+  void IndexInsert(std::uint32_t node);
+  void IndexErase(std::uint32_t node);
+  HeardEntry EntryOf(const Node& node) const;
+
+  std::size_t capacity_;
+  std::vector<Node> nodes_;
+  // Open addressing, linear probing. A slot keeps the low half of its
+  // node's hash, so a probe and a shift-back read no node but the one sought.
+  struct Slot {
+    std::uint32_t node = kNone;
+    std::uint32_t hash = 0;
+  };
+  std::vector<Slot> slots_;
+  std::size_t slotMask_ = 0;
+  std::vector<Link> links_;  // beside nodes_, most recent first from head_
+  std::uint32_t head_ = kNone;
+  std::uint32_t tail_ = kNone;
+};
+
+}  // namespace kelvarin

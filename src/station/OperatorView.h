@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Clock.h"
+#include "base/OperatorSink.h"
+#include "beacon/BeaconOutcome.h"
+#include "digi/DigiOutcome.h"
+#include "gateway/GatewayOutcome.h"
+#include "packet/FrameRecord.h"
+#include "station/EventLog.h"
+#include "station/HeardList.h"
+#include "station/StationCounters.h"
+
+namespace kelvarin {
+
+struct ServerLineRecord;
+
+// The operator's view of the station: what every decision was (counters,
+// and a verdict for each sink), who has been heard, and what happened to
+// the station itself. The station core tells it each decision; it outlives
+// settings reloads and engine reconnects.
+class OperatorView {
+ public:
+  explicit OperatorView(const Clock& clock);
+
+  void AddSink(OperatorSink* sink);
+  void RemoveSink(OperatorSink* sink);
+
+  // Counters and heard lists for this many ports (never fewer than before:
+  // a port list that comes again keeps what was counted).
+  void SetPortCount(std::size_t ports);
+  void SetHeardCapacity(std::size_t capacity);
+  // Minutes between the one-line summaries; 0 for none.
+  void SetStatsEvery(int minutes) { statsEveryMinutes_ = minutes; }
+
+  const StationCounters& counters() const { return counters_; }
+  StationCounters& counters() { return counters_; }
+  // Null for a port that has no list (yet).
+  const HeardList* heardOnPort(std::size_t port) const;
+  HeardList* heardOnPort(std::size_t port);
+  const HeardList& heardFromAprsIs() const { return heardIs_; }
+  const EventLog& events() const { return events_; }
+  std::size_t portCount() const { return counters_.ports.size(); }
+  // "Port1" for port 0: how verdict lines name a port.
+  const std::string& PortName(std::size_t port) const { return portNames_[port]; }
+
+  WallTime Now() const { return clock_.Now(); }
+
+  // The decisions, as the station core meets them.
+  void NoteHeard(std::size_t port, const FrameRecord& frame);
+  void NoteDigipeat(std::size_t port, const DigiOutcome& outcome, const FrameRecord& frame,
+                    std::span<const std::uint8_t> raw);
+  void NoteRfGate(std::size_t port, Rf2iReason reason, const FrameRecord* frame,
+                  std::span<const std::uint8_t> raw);
+  // Counted without a verdict line: the frame's digipeat verdict already
+  // says what happened, and a port that gates nothing would double every line.
+  void CountRfNotGated(std::size_t port, Rf2iReason reason);
+  void NoteServerLine(ServerLineResult result, std::string_view line);
+  void NoteServerLineGated(const ServerLineRecord& line, I2rfReason reason, const I2rfSends& sends);
+  // The APRS-IS heard list only (the IGate rules' gate reports its own
+  // decisions).
+  void NoteHeardFromAprsIs(const ServerLineRecord& line);
+  void NoteBeacon(std::size_t port, bool position, BeaconOutcome reason, std::string_view tnc2);
+  void NoteEngineLink(EngineLinkReason reason, std::string_view detail);
+
+  // A station event: kept in the event log and passed to every sink.
+  void Event(std::string_view name, std::string_view text);
+
+  // Once a second: the periodic summary when it is due.
+  void SecondTick();
+
+ private:
+  void Emit(std::string_view where, std::string_view verdict, std::string_view reason,
+            std::string_view text);
+
+  const Clock& clock_;
+  std::vector<OperatorSink*> sinks_;
+  StationCounters counters_;
+  std::vector<HeardList> heard_;
+  HeardList heardIs_;
+  std::size_t heardCapacity_ = kDefaultHeardCapacity;
+  std::vector<std::string> portNames_;
+  EventLog events_;
+  int statsEveryMinutes_ = 60;
+  std::int64_t ticks_ = 0;
+  std::string text_;  // reused for each verdict's text
+};
+
+}  // namespace kelvarin

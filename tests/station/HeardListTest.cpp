@@ -1,0 +1,97 @@
+// The heard list: what an entry says about a station, least-recently-heard
+// eviction at the bound, the questions the gating rules ask, and an index
+// that stays right through many evictions.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <list>
+#include <random>
+#include <string>
+
+#include "digi/TncFrames.h"
+#include "station/HeardList.h"
+
+namespace kelvarin {
+namespace {
+
+FrameRecord Decoded(std::string_view tnc2) {
+  FrameRecord frame;
+  const std::vector<std::uint8_t> raw = test::RawFromTnc2(tnc2);
+  EXPECT_TRUE(DecodeFrame(frame, raw)) << tnc2;
+  return frame;
+}
+
+TEST(HeardList, KeepsCountTimesPathAndHowTheStationWasLastHeard) {
+  HeardList list;
+  list.NoteFrame(Decoded("N0ABC>APRS,WIDE2-2:!4903.50N/07201.75W-home"), 1000);
+  list.NoteFrame(Decoded("N0ABC>APRS,N0DIGI*,WIDE2-1:>status"), 5000);
+  const std::optional<HeardEntry> entry = list.Find("N0ABC");
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->count, 2u);
+  EXPECT_EQ(entry->firstMs, 1000);
+  EXPECT_EQ(entry->lastMs, 5000);
+  EXPECT_FALSE(entry->direct);
+  EXPECT_EQ(entry->via, "N0DIGI");
+  EXPECT_EQ(entry->path, "N0DIGI*,WIDE2-1");
+  // The status frame carried no position: the last one stays.
+  EXPECT_EQ(entry->position, "!4903.50N/07201.75W-home");
+
+  // Direct within 10 s of 11 s, through a digipeater within 6 s.
+  EXPECT_TRUE(list.HeardWithin("N0ABC", 11000, 10000, HeardHow::Direct));
+  EXPECT_FALSE(list.HeardWithin("N0ABC", 11001, 10000, HeardHow::Direct));
+  EXPECT_TRUE(list.HeardWithin("N0ABC", 11000, 6000, HeardHow::ViaDigipeater));
+  EXPECT_FALSE(list.HeardWithin("N0ABC", 11000, 5999, HeardHow::Any));
+  EXPECT_FALSE(list.HeardWithin("N0XYZ", 11000, 60000));
+}
+
+TEST(HeardList, TheStationHeardLeastRecentlyMakesRoom) {
+  HeardList list(3);
+  list.NoteLine("A", "", "", 1);
+  list.NoteLine("B", "", "", 2);
+  list.NoteLine("C", "", "", 3);
+  list.NoteLine("A", "", "", 4);  // A is recent again: B is now the oldest
+  list.NoteLine("D", "", "", 5);
+  EXPECT_EQ(list.size(), 3u);
+  EXPECT_FALSE(list.Find("B"));
+  std::string order;
+  list.ForEach([&](const HeardEntry& e) { order += e.call; });
+  EXPECT_EQ(order, "DAC");
+  EXPECT_EQ(list.Find("A")->count, 2u);
+
+  list.SetCapacity(2);  // shrinking keeps the most recent
+  order.clear();
+  list.ForEach([&](const HeardEntry& e) { order += e.call; });
+  EXPECT_EQ(order, "DA");
+  list.NoteLine("C", "", "", 6);
+  EXPECT_EQ(list.Find("C")->count, 1u);  // evicted before: counted afresh
+  EXPECT_EQ(list.Find("D")->call, "D");
+}
+
+TEST(HeardList, StaysInStepWithASimpleModelThroughManyEvictions) {
+  // The index uses linear probing with deletion by shifting back; a fault
+  // there loses or duplicates stations only after the right mix of
+  // evictions, so compare with a plain list over many random hearings.
+  constexpr std::size_t kCapacity = 50;
+  HeardList list(kCapacity);
+  std::list<std::string> model;  // most recent first
+  std::mt19937 random(7);
+  for (int i = 0; i < 20000; ++i) {
+    const std::string call = "N" + std::to_string(random() % 120);
+    list.NoteLine(call, "", "", i + 1);
+    model.remove(call);
+    model.push_front(call);
+    if (model.size() > kCapacity) model.pop_back();
+  }
+  ASSERT_EQ(list.size(), model.size());
+  auto expected = model.begin();
+  list.ForEach([&](const HeardEntry& e) { EXPECT_EQ(e.call, *expected++); });
+  for (int n = 0; n < 120; ++n) {
+    const std::string call = "N" + std::to_string(n);
+    const bool inModel = std::find(model.begin(), model.end(), call) != model.end();
+    EXPECT_EQ(list.Find(call).has_value(), inModel) << call;
+  }
+}
+
+}  // namespace
+}  // namespace kelvarin
