@@ -159,7 +159,7 @@ IgateLineReason FormatIgateLine(const FrameRecord& frame, std::string_view login
     return IgateLineReason::NotUi;
   }
   if (frame.rawLength <= controlAt + 1 ||
-      frame.raw[static_cast<std::size_t>(controlAt + 1)] != kNoLayer3) {
+      frame.raw[static_cast<std::size_t>(controlAt) + 1] != kNoLayer3) {
     return IgateLineReason::NotAprsPid;
   }
   if (frame.source.empty() || frame.destination.empty()) return IgateLineReason::BadAddress;

@@ -32,7 +32,7 @@ constexpr OutcomeName kNames[] = {
 };
 static_assert(std::size(kNames) == kIgateTxReasonCount);
 
-constexpr std::int64_t kMsPerMinute = 60 * 1000;
+constexpr std::int64_t kMsPerMinute = std::int64_t{60} * 1000;
 constexpr std::int64_t kRateWindowMs = 5 * kMsPerMinute;
 // The most courtesy entries kept; the expired ones go first when it is full.
 constexpr std::size_t kMaxCourtesy = 1000;
@@ -260,8 +260,8 @@ IgateTxResult IgateToRf::Gate(const I2rfTarget& target, int portCount,
   // Messages and courtesy positions are what the gate is for: they may use
   // three times the limit that other packets stop at.
   const int factor = result.kind == IgateTxKind::Other ? 1 : kPriorityFactor;
-  const auto perMinute = static_cast<std::size_t>(rules.txLimit.perMinute * factor);
-  const auto perFive = static_cast<std::size_t>(rules.txLimit.perFiveMinutes * factor);
+  const auto perMinute = static_cast<std::size_t>(rules.txLimit.perMinute) * static_cast<std::size_t>(factor);
+  const auto perFive = static_cast<std::size_t>(rules.txLimit.perFiveMinutes) * static_cast<std::size_t>(factor);
   key_.assign(line.source);
   key_ += '>';
   key_ += line.destination;

@@ -100,9 +100,9 @@ struct IgateTxLine {
 // whose message it gated (for their courtesy position).
 class IgateToRf {
  public:
-  static constexpr std::int64_t kSenderOnRfMs = 60 * 1000;
-  static constexpr std::int64_t kDuplicateMs = 60 * 1000;
-  static constexpr std::int64_t kCourtesyMs = 30 * 60 * 1000;
+  static constexpr std::int64_t kSenderOnRfMs = std::int64_t{60} * 1000;
+  static constexpr std::int64_t kDuplicateMs = std::int64_t{60} * 1000;
+  static constexpr std::int64_t kCourtesyMs = std::int64_t{30} * 60 * 1000;
   static constexpr int kPriorityFactor = 3;
 
   // `portCount` is the number of radio ports the engine has: a message's

@@ -13,7 +13,7 @@ namespace kelvarin {
 // line starts the next head.
 class RequestHeadGuard {
  public:
-  static constexpr std::size_t kMaxHeadBytes = 8 * 1024;
+  static constexpr std::size_t kMaxHeadBytes = std::size_t{8} * 1024;
 
   enum class State { Head, Complete, TooLarge };
 

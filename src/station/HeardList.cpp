@@ -173,7 +173,7 @@ void HeardList::NoteFrame(const FrameRecord& frame, std::int64_t nowMs) {
     if (length + 11 > kMaxHeardPath) break;
     if (length > 0) out[length++] = ',';
     const std::size_t n = std::min<std::size_t>(via.call.size(), 9);
-    std::memcpy(out + length, via.call.data(), n);
+    std::copy_n(via.call.data(), n, out + length);
     length += n;
     if (via.repeated) {
       out[length++] = '*';
