@@ -45,6 +45,8 @@ class Station : public QObject {
   void ConnectEngine();
   void DisconnectEngine();
   bool hasEngineConnection() const { return engine_ != nullptr; }
+  // The connection object exists and its socket is connected.
+  bool engineLinkUp() const { return engine_ && engine_->isConnected(); }
 
   // "Send Beacon".
   void SendBeaconsNow();

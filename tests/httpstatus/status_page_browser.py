@@ -114,9 +114,19 @@ def main():
                     "MYCALL1=N0CALL-11\nBTIME0=0\nBTIME1=0\nPOSEVERY0=0\nPOSEVERY1=0\n"
                     "HTTPPORT=%d\n" % (engine_port, http_port))
         kel = subprocess.Popen([os.path.join(args.bin, "kelvarin"), "--headless", "--settings", conf],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         procs.append(kel)
-        wait_for("the status server", lambda: "status server on" in kel.stderr.readline(), 10)
+
+        def listening():
+            if kel.poll() is not None:
+                fail(f"kelvarin exited with status {kel.returncode}")
+            try:
+                socket.create_connection(("127.0.0.1", http_port), timeout=1).close()
+                return True
+            except OSError:
+                return False
+
+        wait_for("the status server", listening, 10)
 
         # /metrics must read cleanly with Prometheus' own parser whatever it holds.
         parsed = metrics(http_port)
@@ -127,8 +137,7 @@ def main():
         import json
         status = json.load(urllib.request.urlopen(f"http://127.0.0.1:{http_port}/status.json", timeout=5))
         if "heard" not in status["totals"]:
-            skip("this station reports no counters yet, so the page has nothing to follow",
-                 install_hint=False)
+            fail("/status.json has no heard counter")
 
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -70,6 +71,44 @@ TEST(HeadlessProgramTest, RetriesQuietlyWhileTheEngineIsAway) {
   EXPECT_FALSE(file.readAll().contains("MAXHOPS"));
   qint64 elapsed = 0;
   EXPECT_EQ(kelvarin.Terminate(&elapsed), 0);
+}
+
+// The status server says in the event log where it listens, warns when the
+// page is open beyond this machine, and names the reason when it cannot listen.
+TEST(HeadlessProgramTest, StatusServerReportsInTheEventLog) {
+  test::TestApp();
+  sim::SimEngine engine;
+  engine.AddPort("Port1 simulated radio");
+  ASSERT_TRUE(engine.Listen(0));
+  QTcpServer taken;
+  ASSERT_TRUE(taken.listen(QHostAddress::LocalHost));
+  QTcpServer probe;  // a port free a moment ago
+  ASSERT_TRUE(probe.listen(QHostAddress::Any));
+  const quint16 freePort = probe.serverPort();
+  probe.close();
+  struct Case {
+    QString extra;
+    QString expected;
+    bool exposed;
+  };
+  const Case cases[] = {
+      {QStringLiteral("HTTPPORT=%1\nHTTPBIND=0.0.0.0\n").arg(freePort), QStringLiteral("\tevent http_listening "),
+       true},
+      {QStringLiteral("HTTPPORT=%1\n").arg(taken.serverPort()),
+       QStringLiteral("\tevent http_failed status server not started on 127.0.0.1 port %1")
+           .arg(taken.serverPort()),
+       false},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir dir;
+    HeadlessProgram kelvarin(test::WriteDigipeaterSettings(dir, engine.serverPort(), c.extra));
+    EXPECT_TRUE(kelvarin.WaitForOutput(c.expected)) << c.extra.toStdString();
+    EXPECT_EQ(kelvarin.WaitForOutput(QStringLiteral("\tevent http_exposed "), c.exposed ? 10000 : 0),
+              c.exposed)
+        << c.extra.toStdString();
+    EXPECT_TRUE(kelvarin.running());
+    EXPECT_EQ(kelvarin.Terminate(), 0);
+  }
 }
 
 TEST(HeadlessProgramTest, DigipeatsAFrameHeardByARealDireWolf) {
