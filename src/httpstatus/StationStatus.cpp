@@ -37,7 +37,7 @@ StatusHeardList HeardRows(std::string name, int port, const HeardList& list, std
   list.ForEach([&](const HeardEntry& e) {
     if (out.stations.size() >= limit) return;
     out.stations.push_back(StatusHeardStation{e.call, e.firstMs, e.lastMs, e.count, e.direct, e.via,
-                                              e.path, e.position});
+                                              e.path, e.position, e.limited, e.lastLimitedMs});
   });
   return out;
 }

@@ -92,6 +92,8 @@ void WriteHeardList(JsonOut& json, const StatusHeardList& list) {
     json.Key("via").String(s.via);
     json.Key("path").String(s.path);
     json.Key("position").String(s.position);
+    json.Key("limited").Uint(s.limited);
+    json.Key("lastLimited").Int(s.lastLimitedMs);
     json.Close('}');
   }
   json.Close(']');

@@ -46,6 +46,8 @@ struct StatusHeardStation {
   std::string via;
   std::string path;
   std::string position;
+  std::uint64_t limited = 0;  // frames a rate limit held back
+  std::int64_t lastLimitedMs = 0;
 };
 
 // A heard list, most recently heard first; `stations` may hold fewer than

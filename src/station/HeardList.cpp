@@ -203,6 +203,14 @@ void HeardList::NoteLine(std::string_view source, std::string_view path, std::st
   if (CarriesPosition(info)) AssignIfChanged(node.position, info);
 }
 
+void HeardList::NoteLimited(std::string_view call, std::int64_t nowMs) {
+  call = CutCall(call);
+  const std::uint32_t index = FindNode(call, HashCall(call));
+  if (index == kNone) return;
+  ++nodes_[index].limited;
+  nodes_[index].lastLimitedMs = nowMs;
+}
+
 HeardEntry HeardList::EntryOf(const Node& node) const {
   HeardEntry entry;
   entry.call.assign(node.call.view());
@@ -211,6 +219,8 @@ HeardEntry HeardList::EntryOf(const Node& node) const {
   entry.lastDirectMs = node.lastDirectMs;
   entry.lastViaMs = node.lastViaMs;
   entry.count = node.count;
+  entry.limited = node.limited;
+  entry.lastLimitedMs = node.lastLimitedMs;
   entry.direct = node.direct;
   entry.via.assign(node.via.view());
   entry.path.assign(node.path.view());

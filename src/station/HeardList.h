@@ -34,6 +34,10 @@ struct HeardEntry {
   std::string via;       // the last repeated via when it was last heard through one
   std::string path;      // the last path, "WIDE1*,WIDE2-1"
   std::string position;  // the last information field that carried a position
+  // Frames of this station the digipeater held back by a rate limit, and
+  // when the last one was; 0 never.
+  std::uint64_t limited = 0;
+  std::int64_t lastLimitedMs = 0;
 };
 
 enum class HeardHow : std::uint8_t { Any, Direct, ViaDigipeater };
@@ -62,6 +66,10 @@ class HeardList {
   // A line from APRS-IS: its source and the path as the line gives it.
   void NoteLine(std::string_view source, std::string_view path, std::string_view info,
                 std::int64_t nowMs);
+
+  // A frame of `call` (already noted as heard) that a rate limit held back.
+  // The recency order does not change: the frame was heard, not repeated.
+  void NoteLimited(std::string_view call, std::int64_t nowMs);
 
   std::optional<HeardEntry> Find(std::string_view call) const;
   // Heard within `windowMs` before `nowMs` (in the way `how` asks).
@@ -94,6 +102,8 @@ class HeardList {
     std::int64_t lastDirectMs = 0;
     std::int64_t lastViaMs = 0;
     std::uint64_t count = 0;
+    std::uint64_t limited = 0;
+    std::int64_t lastLimitedMs = 0;
     bool direct = true;
     Text<kMaxHeardCall> call;
     Text<kMaxHeardCall> via;

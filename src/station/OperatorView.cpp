@@ -81,6 +81,8 @@ void OperatorView::NoteDigipeat(std::size_t port, const DigiOutcome& outcome,
   ++counters.heard;
   Bump(counters.digi, outcome.reason);
   if (outcome.reason == DigiReason::Digipeated) Bump(counters.rules, outcome.rule);
+  if (outcome.reason == DigiReason::RateLimited && port < heard_.size())
+    heard_[port].NoteLimited(frame.source, clock_.EpochMs());
   counters.crossPortOut += outcome.crossPortCopies;
   if (outcome.refused > 0) {
     counters_.engineLink[static_cast<std::size_t>(EngineLinkReason::UnitRefused)] +=

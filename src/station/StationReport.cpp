@@ -20,6 +20,10 @@ void AppendHeard(std::string& out, std::string_view list, const HeardList& heard
                   (nowMs - entry.firstMs) / 1000);
     out += head;
     out += entry.direct ? "direct" : "via " + entry.via;
+    if (entry.limited > 0) {
+      out += ", rate limited " + std::to_string(entry.limited) + " times, last " +
+             std::to_string((nowMs - entry.lastLimitedMs) / 1000) + " s ago";
+    }
     out += ", path ";
     AppendEscaped(out, entry.path.empty() ? std::string_view("(none)") : entry.path);
     if (!entry.position.empty()) {

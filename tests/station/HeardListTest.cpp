@@ -11,6 +11,8 @@
 
 #include "digi/TncFrames.h"
 #include "station/HeardList.h"
+#include "station/OperatorView.h"
+#include "support/Recorders.h"
 
 namespace kelvarin {
 namespace {
@@ -43,6 +45,37 @@ TEST(HeardList, KeepsCountTimesPathAndHowTheStationWasLastHeard) {
   EXPECT_TRUE(list.HeardWithin("N0ABC", 11000, 6000, HeardHow::ViaDigipeater));
   EXPECT_FALSE(list.HeardWithin("N0ABC", 11000, 5999, HeardHow::Any));
   EXPECT_FALSE(list.HeardWithin("N0XYZ", 11000, 60000));
+}
+
+// A frame the digipeater holds back by a rate limit marks its sender in the
+// port's heard list (who was limited, how often, when last) without making it
+// the most recently heard station a second time.
+TEST(HeardList, ShowsWhoARateLimitHeldBack) {
+  test::FixedClock clock;
+  OperatorView view(clock);
+  view.SetPortCount(1);
+  const FrameRecord chatty = Decoded("N0ABC>APRS,WIDE1-1:>again");
+  const FrameRecord quiet = Decoded("N1XYZ>APRS,WIDE1-1:>once");
+  DigiOutcome limited;
+  limited.reason = DigiReason::RateLimited;
+  view.NoteHeard(0, chatty);
+  clock.Advance(1000);
+  view.NoteHeard(0, quiet);
+  clock.Advance(1000);
+  view.NoteDigipeat(0, limited, chatty, {});
+  clock.Advance(1000);
+  view.NoteDigipeat(0, limited, chatty, {});
+  const HeardList& heard = *view.heardOnPort(0);
+  const std::optional<HeardEntry> entry = heard.Find("N0ABC");
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->limited, 2u);
+  EXPECT_EQ(entry->lastLimitedMs, clock.epochMs);
+  EXPECT_EQ(entry->count, 1u);
+  EXPECT_EQ(heard.Find("N1XYZ")->limited, 0u);
+  EXPECT_EQ(heard.Snapshot().front().call, "N1XYZ");
+  // A station limited before it was ever heard (the list dropped it) is not added.
+  view.NoteDigipeat(0, limited, Decoded("N2NEW>APRS,WIDE1-1:>x"), {});
+  EXPECT_FALSE(heard.Find("N2NEW"));
 }
 
 TEST(HeardList, TheStationHeardLeastRecentlyMakesRoom) {
