@@ -50,7 +50,7 @@ void AssignIfChanged(Text& text, std::string_view value) {
 }  // namespace
 
 HeardList::HeardList(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {
-  slots_.assign(SlotCountFor(capacity_), Slot{});
+  slots_.assign(SlotCountFor(1), Slot{});
   slotMask_ = slots_.size() - 1;
 }
 
@@ -68,12 +68,18 @@ void HeardList::SetCapacity(std::size_t capacity) {
   nodes_.shrink_to_fit();
   links_.assign(nodes_.size(), Link{});
   head_ = tail_ = kNone;
-  slots_.assign(SlotCountFor(capacity_), Slot{});
+  slots_.assign(SlotCountFor(nodes_.size()), Slot{});
   slotMask_ = slots_.size() - 1;
   for (std::uint32_t i = static_cast<std::uint32_t>(nodes_.size()); i-- > 0;) {
     IndexInsert(i);
     PushFront(i);
   }
+}
+
+void HeardList::GrowIndex() {
+  slots_.assign(slots_.size() * 2, Slot{});
+  slotMask_ = slots_.size() - 1;
+  for (std::uint32_t i = 0; i < nodes_.size(); ++i) IndexInsert(i);
 }
 
 std::uint32_t HeardList::FindNode(std::string_view call, std::uint64_t hash) const {
@@ -136,6 +142,7 @@ HeardList::Node& HeardList::Touch(std::string_view call, std::int64_t nowMs) {
   std::uint32_t index = FindNode(call, hash);
   if (index == kNone) {
     if (nodes_.size() < capacity_) {
+      if (SlotCountFor(nodes_.size() + 1) > slots_.size()) GrowIndex();
       index = static_cast<std::uint32_t>(nodes_.size());
       nodes_.emplace_back();
       links_.emplace_back();

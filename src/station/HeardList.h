@@ -121,6 +121,10 @@ class HeardList {
   std::uint32_t FindNode(std::string_view call, std::uint64_t hash) const;
   void Unlink(std::uint32_t node);
   void PushFront(std::uint32_t node);
+  // Twice the slots, every node indexed again: the index grows with the
+  // list, so a port that hears few stations (or one of hundreds an engine
+  // may offer) does not hold a table sized for the bound.
+  void GrowIndex();
   void IndexInsert(std::uint32_t node);
   void IndexErase(std::uint32_t node);
   HeardEntry EntryOf(const Node& node) const;
