@@ -21,6 +21,7 @@ namespace kelvarin::fuzz {
 namespace {
 
 constexpr std::size_t kMaxChunkSizes = 7;
+constexpr std::size_t kChunksPerTick = 8;
 
 struct Received {
   UnitHeader header;
@@ -101,13 +102,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   UnitReceiver chunked;
   Collector chunkedUnits(&station);
   std::size_t next = 0;
+  std::size_t chunks = 0;
   for (std::size_t at = 0; at < stream.size();) {
     std::size_t n = sizes.empty() ? 1 : std::size_t{sizes[next++ % sizes.size()]} + 1;
     n = std::min(n, stream.size() - at);
     chunked.Feed(stream.subspan(at, n), chunkedUnits);
     at += n;
-    station.Tick();
+    // A second passes every few chunks: often enough that beacons fall due
+    // and duplicates age between units, rare enough that the per-port work
+    // of the tick does not starve the stream of executions.
+    if (++chunks % kChunksPerTick == 0) station.Tick();
   }
+  station.Tick();
   // An empty chunk changes nothing.
   chunked.Feed({}, chunkedUnits);
 

@@ -1,5 +1,6 @@
 #include "digi/ChecksumSet.h"
 
+#include <atomic>
 #include <bit>
 #include <random>
 
@@ -9,10 +10,21 @@ namespace {
 
 constexpr std::size_t kFirstSlotCount = 64;
 
+// A multiplier nobody outside can predict, so no one can send frames that
+// all land in one run of slots. The system's entropy is read once per
+// process (opening the device for every port's set made a station with many
+// ports slow to load); each set then takes the next value of a splitmix
+// sequence from there.
 std::uint64_t RandomOddMultiplier() {
-  std::random_device device;
-  const std::uint64_t value = (static_cast<std::uint64_t>(device()) << 32) ^ device();
-  return value | 1;
+  static std::atomic<std::uint64_t> state{[] {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+  }()};
+  std::uint64_t z = state.fetch_add(0x9E3779B97F4A7C15ull, std::memory_order_relaxed);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return z | 1;
 }
 
 }  // namespace
