@@ -121,6 +121,11 @@ void StatusServer::Answer(QTcpSocket* socket, const std::string& bytes) {
 
 void StatusServer::StartStream(const QHttpServerRequest& request, QTcpSocket* socket) {
   listener_->MarkStreaming(socket);
+  // The kernel's own buffer for a stream is kept small: on loopback it would
+  // otherwise grow to megabytes, and a client that stopped reading would be
+  // noticed (by the backlog bound below) only after the station had queued
+  // that much for it.
+  socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kStreamSendBuffer);
   // A page that reconnects says what it saw last; a new one gets the whole ring.
   std::uint64_t seen = 0;
   if (const auto id = ParseHeardLimit(View(request.value("Last-Event-ID")), 0)) seen = *id;

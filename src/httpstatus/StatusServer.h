@@ -36,6 +36,7 @@ class StatusServer : public QAbstractHttpServer {
   static constexpr std::size_t kStreamHeardLimit = 200;
   // An event stream whose client lets this much pile up unread is dropped.
   static constexpr qint64 kMaxStreamBacklog = 256 * 1024;
+  static constexpr int kStreamSendBuffer = 64 * 1024;
   static constexpr int kTrafficFlushMs = 250;
 
   explicit StatusServer(SnapshotSource source, Timing timing = Timing::OwnTimers,
