@@ -20,11 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static std::string line;
   if (!DecodeFrame(*frame, std::span<const std::uint8_t>(data, size))) return 0;
 
-  const IgateLineReason reason =
-      FormatIgateLine(*frame, "N0GATE-10", kQConstructBidirectional, line);
-  FUZZ_CHECK(static_cast<std::size_t>(reason) < kIgateLineReasonCount);
-  FUZZ_CHECK(!DescribeIgateLineReason(reason).name.empty());
-  if (reason != IgateLineReason::Gated) {
+  const Rf2iReason reason = FormatIgateLine(*frame, "N0GATE-10", kQConstructBidirectional, line);
+  FUZZ_CHECK(static_cast<std::size_t>(reason) < kRf2iReasonCount);
+  FUZZ_CHECK(!DescribeRf2iReason(reason).name.empty());
+  if (reason != Rf2iReason::Gated) {
     FUZZ_CHECK(line.empty());
     return 0;
   }

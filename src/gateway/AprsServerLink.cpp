@@ -90,6 +90,8 @@ AprsLinkStatus AprsServerLink::Status() const {
   status.address = address_;
   if (!client_) return status;
   status.connected = client_->connected();
+  // A lost connection's answer says nothing about the next one.
+  if (!status.connected) return status;
   if (const auto& response = client_->loginResponse()) {
     status.loginAnswered = true;
     status.verified = response->verified;

@@ -12,6 +12,21 @@ constexpr OutcomeName kRf2i[] = {
     {"not_connected", "APRS-IS connection down"},
     {"bad_frame", "not a valid AX.25 frame"},
     {"not_sent", "APRS-IS send queue full"},
+    {"not_ui", "not a UI frame"},
+    {"not_aprs_pid", "PID is not F0"},
+    {"bad_address", "empty call in the address field"},
+    {"tcpip", "TCPIP in the path"},
+    {"tcpxx", "TCPXX in the path"},
+    {"nogate", "NOGATE in the path"},
+    {"rfonly", "RFONLY in the path"},
+    {"empty_info", "empty information field"},
+    {"query", "generic query"},
+    {"third_party_tcpip", "third-party packet from the Internet"},
+    {"third_party_nested", "third-party packet inside a third-party packet"},
+    {"third_party_bad", "third-party header unreadable"},
+    {"too_long", "line over 510 bytes"},
+    {"invalid_call", "port call not valid"},
+    {"unverified", "APRS-IS login not verified"},
 };
 static_assert(std::size(kRf2i) == kRf2iReasonCount);
 
@@ -24,6 +39,15 @@ constexpr OutcomeName kI2rf[] = {
     {"no_port", "no port chosen for Internet packets"},
     {"invalid_call", "chosen ports' calls cannot go on the air"},
     {"not_sent", "not handed to the engine"},
+    {"tcpxx", "TCPXX in the path"},
+    {"nogate", "NOGATE in the path"},
+    {"rfonly", "RFONLY in the path"},
+    {"qax", "qAX in the path"},
+    {"addressee_not_heard", "addressee not heard on RF"},
+    {"sender_on_rf", "sender heard on RF"},
+    {"addressee_on_is", "addressee heard on APRS-IS since"},
+    {"rate_limited", "port's rate limit reached"},
+    {"duplicate", "sent on the port within 60 s"},
 };
 static_assert(std::size(kI2rf) == kI2rfReasonCount);
 

@@ -7,8 +7,8 @@
 
 #include "base/Clock.h"
 #include "base/MonitorSink.h"
-#include "base/OutcomeName.h"
 #include "base/ServerSender.h"
+#include "gateway/GatewayOutcome.h"
 #include "gateway/OutgoingLine.h"
 #include "packet/FrameRecord.h"
 
@@ -22,43 +22,13 @@ inline constexpr std::size_t kMaxIgateLineLength = kMaxOutgoingLineLength;
 inline constexpr std::string_view kQConstructBidirectional = "qAR";
 inline constexpr std::string_view kQConstructReceiveOnly = "qAO";
 
-// What became of a frame heard on RF when the gateway follows the IGate
-// rules. Every drop has its own name.
-enum class IgateLineReason : std::uint8_t {
-  Gated,
-  NotUi,             // control is not UI (0x03, or 0x13 with the P/F bit)
-  NotAprsPid,        // PID is not 0xF0 (no layer 3)
-  BadAddress,        // an empty call in the address field
-  TcpIp,             // TCPIP in the path: it came from the Internet
-  TcpXx,             // TCPXX in the path
-  NoGate,            // NOGATE in the path: the sender asks not to be gated
-  RfOnly,            // RFONLY in the path
-  EmptyInfo,         // nothing to gate
-  Query,             // a generic query ('?'): meant for stations in range
-  ThirdPartyTcpIp,   // third-party frame whose inner header holds TCPIP or TCPXX
-  ThirdPartyNested,  // third-party frame inside a third-party frame
-  ThirdPartyBad,     // third-party frame whose inner header cannot be read
-  TooLong,           // the line would be longer than kMaxIgateLineLength
-  InvalidCall,       // the port's call is no call to gate under
-  NoServer,          // no APRS-IS client
-  NotConnected,      // a client, but its connection is down
-  Unverified,        // the server has not verified the login (or none was sent)
-  BadFrame,          // not a frame that decodes
-  NotSent,           // the client would not take the line
-  Count
-};
-inline constexpr std::size_t kIgateLineReasonCount =
-    static_cast<std::size_t>(IgateLineReason::Count);
-
-const OutcomeName& DescribeIgateLineReason(IgateLineReason reason);
-
 // The line for one heard frame, "SRC>DST,PATH,qAR,LOGIN:info" + CR LF, in
 // `line` (reused; cleared first). The path is the frame's as heard, with a
 // '*' after the last via whose H bit is set; a third-party frame ('}') goes
 // up as the packet it carries. The information field is taken binary-safe up
 // to its first CR or LF. Anything but Gated leaves `line` empty.
-IgateLineReason FormatIgateLine(const FrameRecord& frame, std::string_view login,
-                                std::string_view qConstruct, std::string& line);
+Rf2iReason FormatIgateLine(const FrameRecord& frame, std::string_view login,
+                           std::string_view qConstruct, std::string& line);
 
 // Gates one decoded frame heard on RF under the rules: formats the line,
 // sends it and shows the GT line in the "All" and "GateWay" monitors as the
@@ -71,8 +41,8 @@ struct IgateRfTarget {
   bool receiveOnly = false;
   bool portCallValid = true;
 };
-IgateLineReason GateRfFrameByRules(const FrameRecord& frame, const IgateRfTarget& target,
-                                   MonitorSink& monitor, const Clock& clock);
+Rf2iReason GateRfFrameByRules(const FrameRecord& frame, const IgateRfTarget& target,
+                              MonitorSink& monitor, const Clock& clock);
 
 // The path element names the rules look for, '*' ignored.
 bool IsPathWord(std::string_view element, std::string_view word);

@@ -12,26 +12,6 @@ namespace kelvarin {
 
 namespace {
 
-constexpr OutcomeName kNames[] = {
-    {"gated", "sent to RF"},
-    {"no_filter", "no callsign prefix to gate"},
-    {"not_in_filter", "source matches no callsign prefix"},
-    {"position_too_short", "position without its symbol"},
-    {"category_off", "station type not gated"},
-    {"no_port", "no port chosen for Internet packets"},
-    {"not_sent", "not handed to the engine"},
-    {"tcpxx", "TCPXX in the path"},
-    {"nogate", "NOGATE in the path"},
-    {"rfonly", "RFONLY in the path"},
-    {"qax", "qAX in the path"},
-    {"addressee_not_heard", "addressee not heard on RF"},
-    {"sender_on_rf", "sender heard on RF"},
-    {"addressee_on_is", "addressee heard on APRS-IS since"},
-    {"rate_limited", "port's rate limit reached"},
-    {"duplicate", "sent on the port within 60 s"},
-};
-static_assert(std::size(kNames) == kIgateTxReasonCount);
-
 constexpr std::int64_t kMsPerMinute = std::int64_t{60} * 1000;
 constexpr std::int64_t kRateWindowMs = 5 * kMsPerMinute;
 // The most courtesy entries kept; the expired ones go first when it is full.
@@ -39,14 +19,14 @@ constexpr std::size_t kMaxCourtesy = 1000;
 
 struct PathRule {
   std::string_view word;
-  IgateTxReason reason;
+  I2rfReason reason;
 };
 // Lines that must never reach RF, whoever they are from.
 constexpr PathRule kPathRules[] = {
-    {"TCPXX", IgateTxReason::TcpXx},
-    {"NOGATE", IgateTxReason::NoGate},
-    {"RFONLY", IgateTxReason::RfOnly},
-    {"qAX", IgateTxReason::Qax},
+    {"TCPXX", I2rfReason::TcpXx},
+    {"NOGATE", I2rfReason::NoGate},
+    {"RFONLY", I2rfReason::RfOnly},
+    {"qAX", I2rfReason::Qax},
 };
 
 // Addressee prefixes of bulletins and group messages: meant for everybody,
@@ -55,7 +35,7 @@ constexpr std::string_view kGroupPrefixes[] = {"BLN", "NWS", "SKY", "CWA", "BOM"
 
 constexpr std::size_t kAddresseeField = 9;
 
-IgateTxReason CheckPath(std::string_view path) {
+I2rfReason CheckPath(std::string_view path) {
   while (!path.empty()) {
     const std::size_t comma = path.find(',');
     std::string_view element = path.substr(0, comma);
@@ -66,28 +46,12 @@ IgateTxReason CheckPath(std::string_view path) {
     if (comma == std::string_view::npos) break;
     path.remove_prefix(comma + 1);
   }
-  return IgateTxReason::Gated;
+  return I2rfReason::Gated;
 }
 
 bool PassesFilter(const std::vector<std::string>& filter, std::string_view source) {
   return std::any_of(filter.begin(), filter.end(),
                      [source](const std::string& prefix) { return source.starts_with(prefix); });
-}
-
-IgateTxReason ReasonOf(I2rfOutcome outcome) {
-  switch (outcome) {
-    case I2rfOutcome::NoFilter:
-      return IgateTxReason::NoFilter;
-    case I2rfOutcome::NotInFilter:
-      return IgateTxReason::NotInFilter;
-    case I2rfOutcome::PositionTooShort:
-      return IgateTxReason::PositionTooShort;
-    case I2rfOutcome::CategoryOff:
-      return IgateTxReason::CategoryOff;
-    case I2rfOutcome::Passed:
-      break;
-  }
-  return IgateTxReason::Gated;
 }
 
 // The plain gate's filter and category switches.
@@ -119,10 +83,6 @@ SendResult SendThirdParty(const I2rfTarget& target, const I2rfPort& port, const 
 }
 
 }  // namespace
-
-const OutcomeName& DescribeIgateTxReason(IgateTxReason reason) {
-  return kNames[static_cast<std::size_t>(reason)];
-}
 
 IgateTxLimit ParseIgateTxLimit(std::string_view text) {
   IgateTxLimit limit;
@@ -168,14 +128,24 @@ bool IsPositionPacket(std::string_view info) {
   return !info.empty() && std::string_view("!=/@`'").find(info.front()) != std::string_view::npos;
 }
 
-std::bitset<kMaxPorts> I2rfPorts(const I2rfSettings& settings) {
+namespace {
+
+// Ports enabled for Internet packets, with or without a call that may
+// transmit.
+std::bitset<kMaxPorts> ChosenPorts(const I2rfSettings& settings, bool validCallOnly) {
   std::bitset<kMaxPorts> ports;
   for (const I2rfPort& port : settings.ports) {
-    if (port.port >= 0 && port.port < kMaxPorts && IsTransmitCall(port.call)) {
+    if (port.port >= 0 && port.port < kMaxPorts && (!validCallOnly || IsTransmitCall(port.call))) {
       ports.set(static_cast<std::size_t>(port.port));
     }
   }
   return ports;
+}
+
+}  // namespace
+
+std::bitset<kMaxPorts> I2rfPorts(const I2rfSettings& settings) {
+  return ChosenPorts(settings, true);
 }
 
 IgateToRf::PortHistory& IgateToRf::History(int port) {
@@ -205,17 +175,18 @@ IgateTxResult IgateToRf::Gate(const I2rfTarget& target, int portCount,
                               const IgateTxLine& line, std::int64_t nowMs) {
   IgateTxResult result;
   result.reason = CheckPath(line.path);
-  if (result.reason != IgateTxReason::Gated) return result;
+  if (result.reason != I2rfReason::Gated) return result;
   Forget(nowMs);
 
-  const std::bitset<kMaxPorts> enabled = I2rfPorts(target.settings);
+  const std::bitset<kMaxPorts> chosen = ChosenPorts(target.settings, false);
+  const std::bitset<kMaxPorts> enabled = ChosenPorts(target.settings, true);
   std::bitset<kMaxPorts> ports;
   const std::string_view addressee = MessageAddressee(line.source, line.info);
   const auto courtesy = courtesy_.find(std::string(line.source));
   if (!addressee.empty()) {
     result.kind = IgateTxKind::Message;
     if (target.settings.msg == 0) {
-      result.reason = IgateTxReason::CategoryOff;
+      result.reason = I2rfReason::CategoryOff;
       return result;
     }
     const std::int64_t heardMs = static_cast<std::int64_t>(rules.heardMinutes) * kMsPerMinute;
@@ -227,41 +198,46 @@ IgateTxResult IgateToRf::Gate(const I2rfTarget& target, int portCount,
       if (heard.HeardOnRfWithin(port, line.source, kSenderOnRfMs)) senderOnRf = true;
     }
     if (heardOn.none()) {
-      result.reason = IgateTxReason::AddresseeNotHeard;
+      result.reason = I2rfReason::AddresseeNotHeard;
       return result;
     }
     if (senderOnRf) {
-      result.reason = IgateTxReason::SenderOnRf;
+      result.reason = I2rfReason::SenderOnRf;
       return result;
     }
     if (heard.HeardOnIsSinceRf(addressee)) {
-      result.reason = IgateTxReason::AddresseeOnIs;
+      result.reason = I2rfReason::AddresseeOnIs;
       return result;
     }
-    ports = heardOn & enabled;
+    ports = heardOn & chosen;
   } else if (courtesy != courtesy_.end() && IsPositionPacket(line.info) &&
              nowMs - courtesy->second.ms <= kCourtesyMs) {
     result.kind = IgateTxKind::CourtesyPosition;
-    ports = courtesy->second.ports & enabled;
+    ports = courtesy->second.ports & chosen;
     courtesy_.erase(courtesy);
   } else {
     const I2rfOutcome outcome = FilterAndCategory(target.settings, line.source, line.info);
     if (outcome != I2rfOutcome::Passed) {
-      result.reason = ReasonOf(outcome);
+      result.reason = I2rfReasonOf(outcome, result.sends);
       return result;
     }
-    ports = enabled;
+    ports = chosen;
   }
-  if (ports.none()) {
-    result.reason = IgateTxReason::NoPort;
+  // A port chosen for Internet packets whose call may not transmit gets
+  // nothing; when that leaves no port, the call is why.
+  if ((ports & enabled).none()) {
+    result.reason = ports.none() ? I2rfReason::NoPort : I2rfReason::InvalidCall;
     return result;
   }
+  ports &= enabled;
 
   // Messages and courtesy positions are what the gate is for: they may use
   // three times the limit that other packets stop at.
   const int factor = result.kind == IgateTxKind::Other ? 1 : kPriorityFactor;
-  const auto perMinute = static_cast<std::size_t>(rules.txLimit.perMinute) * static_cast<std::size_t>(factor);
-  const auto perFive = static_cast<std::size_t>(rules.txLimit.perFiveMinutes) * static_cast<std::size_t>(factor);
+  const auto perMinute =
+      static_cast<std::size_t>(rules.txLimit.perMinute) * static_cast<std::size_t>(factor);
+  const auto perFive =
+      static_cast<std::size_t>(rules.txLimit.perFiveMinutes) * static_cast<std::size_t>(factor);
   key_.assign(line.source);
   key_ += '>';
   key_ += line.destination;
@@ -269,7 +245,7 @@ IgateTxResult IgateToRf::Gate(const I2rfTarget& target, int portCount,
   key_ += line.info;
 
   std::string frame;
-  IgateTxReason refusal = IgateTxReason::NotSent;
+  I2rfReason refusal = I2rfReason::NotSent;
   for (const I2rfPort& rfPort : target.settings.ports) {
     const int port = rfPort.port;
     if (port < 0 || port >= kMaxPorts || !ports.test(static_cast<std::size_t>(port))) continue;
@@ -278,32 +254,33 @@ IgateTxResult IgateToRf::Gate(const I2rfTarget& target, int portCount,
     if (result.kind != IgateTxKind::Message &&
         std::any_of(history.recent.begin(), history.recent.end(),
                     [this](const Sent& sent) { return sent.key == key_; })) {
-      refusal = IgateTxReason::Duplicate;
+      refusal = I2rfReason::Duplicate;
       continue;
     }
     const auto lastMinute = static_cast<std::size_t>(
         std::count_if(history.sends.begin(), history.sends.end(),
                       [nowMs](std::int64_t ms) { return nowMs - ms < kMsPerMinute; }));
     if (lastMinute >= perMinute || history.sends.size() >= perFive) {
-      refusal = IgateTxReason::RateLimited;
+      refusal = I2rfReason::RateLimited;
       continue;
     }
-    if (target.engine == nullptr ||
-        SendThirdParty(target, rfPort, line, frame) != SendResult::Sent) {
+    if (target.engine == nullptr) continue;
+    if (SendThirdParty(target, rfPort, line, frame) != SendResult::Sent) {
+      ++result.sends.refused;
       continue;
     }
-    result.sentOn.set(static_cast<std::size_t>(port));
+    result.sends.sentOn.set(static_cast<std::size_t>(port));
     history.sends.push_back(nowMs);
     history.recent.push_back(Sent{key_, nowMs});
   }
-  if (result.sentOn.none()) {
+  if (result.sends.sentOn.none()) {
     result.reason = refusal;
     return result;
   }
   if (result.kind == IgateTxKind::Message) {
-    courtesy_[std::string(line.source)] = Courtesy{nowMs, result.sentOn};
+    courtesy_[std::string(line.source)] = Courtesy{nowMs, result.sends.sentOn};
   }
-  result.reason = IgateTxReason::Gated;
+  result.reason = I2rfReason::Gated;
   return result;
 }
 

@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/OutcomeName.h"
 #include "base/SettingsStore.h"
 #include "engine/PortList.h"
+#include "gateway/GatewayOutcome.h"
 #include "gateway/InternetToRf.h"
 
 namespace kelvarin {
@@ -45,38 +45,15 @@ struct IgateRulesSettings {
 };
 IgateRulesSettings LoadIgateRulesSettings(const SettingsStore& store);
 
-// What became of a server line on its way to RF under the rules. The first
-// seven are the plain gate's outcomes, in its order.
-enum class IgateTxReason : std::uint8_t {
-  Gated,
-  NoFilter,
-  NotInFilter,
-  PositionTooShort,
-  CategoryOff,
-  NoPort,             // no port enabled for Internet packets (where it would go)
-  NotSent,            // ports chosen, but no unit reached the engine
-  TcpXx,              // TCPXX in the path
-  NoGate,             // NOGATE in the path
-  RfOnly,             // RFONLY in the path
-  Qax,                // qAX in the path: the server could not verify its sender
-  AddresseeNotHeard,  // a message to a station not heard on RF lately
-  SenderOnRf,         // the sender was heard on RF within the last minute
-  AddresseeOnIs,      // the addressee was heard on APRS-IS more recently than on RF
-  RateLimited,        // the port's rate limit is reached
-  Duplicate,          // the same packet went out on the port within 60 s
-  Count
-};
-inline constexpr std::size_t kIgateTxReasonCount = static_cast<std::size_t>(IgateTxReason::Count);
-const OutcomeName& DescribeIgateTxReason(IgateTxReason reason);
-
 // How a line was judged: a message, a courtesy position after one, or any
 // other packet (prefix filter and category switches).
 enum class IgateTxKind : std::uint8_t { Other, Message, CourtesyPosition };
 
 struct IgateTxResult {
-  IgateTxReason reason = IgateTxReason::NoPort;
+  I2rfReason reason = I2rfReason::NoPort;
   IgateTxKind kind = IgateTxKind::Other;
-  std::bitset<kMaxPorts> sentOn;  // the ports it went out on
+  // The ports it went out on, and the units the engine link refused.
+  I2rfSends sends;
 };
 
 // The addressee of an APRS message (":ADDRESSEE:text", blanks after the

@@ -242,6 +242,12 @@ std::optional<HeardEntry> HeardList::Find(std::string_view call) const {
   return EntryOf(nodes_[node]);
 }
 
+std::int64_t HeardList::LastHeardMs(std::string_view call) const {
+  call = CutCall(call);
+  const std::uint32_t index = FindNode(call, HashCall(call));
+  return index == kNone ? 0 : nodes_[index].lastMs;
+}
+
 bool HeardList::HeardWithin(std::string_view call, std::int64_t nowMs, std::int64_t windowMs,
                             HeardHow how) const {
   call = CutCall(call);

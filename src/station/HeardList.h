@@ -72,6 +72,8 @@ class HeardList {
   void NoteLimited(std::string_view call, std::int64_t nowMs);
 
   std::optional<HeardEntry> Find(std::string_view call) const;
+  // When `call` was last heard; 0 when it is not in the list.
+  std::int64_t LastHeardMs(std::string_view call) const;
   // Heard within `windowMs` before `nowMs` (in the way `how` asks).
   bool HeardWithin(std::string_view call, std::int64_t nowMs, std::int64_t windowMs,
                    HeardHow how = HeardHow::Any) const;

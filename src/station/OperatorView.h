@@ -49,6 +49,7 @@ class OperatorView {
   const std::string& PortName(std::size_t port) const { return portNames_[port]; }
 
   WallTime Now() const { return clock_.Now(); }
+  std::int64_t EpochMs() const { return clock_.EpochMs(); }
 
   // The decisions, as the station core meets them.
   void NoteHeard(std::size_t port, const FrameRecord& frame);
@@ -61,8 +62,7 @@ class OperatorView {
   void CountRfNotGated(std::size_t port, Rf2iReason reason);
   void NoteServerLine(ServerLineResult result, std::string_view line);
   void NoteServerLineGated(const ServerLineRecord& line, I2rfReason reason, const I2rfSends& sends);
-  // The APRS-IS heard list only (the IGate rules' gate reports its own
-  // decisions).
+  // The APRS-IS heard list only.
   void NoteHeardFromAprsIs(const ServerLineRecord& line);
   void NoteBeacon(std::size_t port, bool position, BeaconOutcome reason, std::string_view tnc2);
   void NoteEngineLink(EngineLinkReason reason, std::string_view detail);

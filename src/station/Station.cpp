@@ -24,10 +24,12 @@ Station::Station(SettingsStore& store, MonitorSink& monitor, Clock& clock,
           store, clock, [this](const ServerLineRecord& line) { core_.OnServerLine(line); },
           [this](std::string_view name, std::string_view text) {
             // What the APRS-IS link has to say under the IGate rules: why it
-            // does not connect or gate, and what the server answered.
+            // does not connect or gate, and what the server answered. The
+            // operator sees it in the monitors; the event log keeps it.
             const std::string shown = std::string(text) + "\r";
             monitor_.ShowMonitorText(kMonitorAll, MonitorPane::Upper, shown, 'U');
             monitor_.ShowMonitorText(kMonitorGateWay, MonitorPane::Upper, shown, 'U');
+            core_.view().Event(name, text);
             if (name == "aprs_verified" || name == "aprs_unverified") {
               emit aprsClientChanged(aprs_.hasClient());
             }
@@ -178,6 +180,10 @@ void Station::DisconnectAprsServer() {
   aprs_.Disconnect();
   emit aprsClientChanged(false);
 }
+
+bool Station::aprsIsVerified() const { return aprs_.Status().verified; }
+
+AprsLinkStatus Station::aprsIsStatus() const { return aprs_.Status(); }
 
 void Station::SendBeaconsNow() { core_.SendBeaconsNow(); }
 

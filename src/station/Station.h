@@ -59,6 +59,12 @@ class Station : public QObject {
   void DisconnectAprsServer();
   bool hasAprsClient() const { return aprs_.hasClient(); }
   AprsServerLink& aprsLink() { return aprs_; }
+  // The server's answer to the login of the current connection: true once a
+  // logresp line said "verified", false before it came, when it said
+  // "unverified", and while the connection is down.
+  bool aprsIsVerified() const;
+  // The same, with the server's name and the address connected to.
+  AprsLinkStatus aprsIsStatus() const;
 
   // The one-second tick; public so tests drive time without sleeping.
   void Tick();

@@ -142,7 +142,6 @@ void StationCore::OnRawFrame(const EngineUnit& unit) {
     view_.NoteEngineLink(EngineLinkReason::UnknownPort, UnitDetail(unit.header));
     return;
   }
-  if (igateRules_.enabled) NoteHeardOnRf(unit.data, port);
   PortRecord& record = ports_[static_cast<std::size_t>(port)];
   gateAsked_ = false;
   heardRaw_ = unit.data;
@@ -159,13 +158,6 @@ void StationCore::OnRawFrame(const EngineUnit& unit) {
 
 void StationCore::OnHeard(const PortRecord& port, const FrameRecord& frame) {
   view_.NoteHeard(static_cast<std::size_t>(port.portIndex), frame);
-}
-
-void StationCore::NoteHeardOnRf(std::span<const std::uint8_t> raw, int port) {
-  // Only the source: that is who is on the air in range, directly or
-  // through a digipeater.
-  auto frame = std::make_unique<FrameRecord>();
-  if (DecodeFrame(*frame, raw)) igateHeard_.NoteRf(port, frame->source);
 }
 
 void StationCore::OnMonitorText(const EngineUnit& unit) {
@@ -265,13 +257,12 @@ void StationCore::OnServerLine(const ServerLineRecord& line) {
     view_.NoteServerLineGated(line, reason, sends);
     return;
   }
-  // Under the IGate rules the gate reports its own decision (its handler).
-  view_.NoteHeardFromAprsIs(line);
   const IgateTxResult result =
-      igateToRf_.Gate(target, static_cast<int>(ports_.size()), igateRules_, igateHeard_,
+      igateToRf_.Gate(target, static_cast<int>(ports_.size()), igateRules_, heardQuery_,
                       IgateTxLine{line.source, line.destination, line.path, line.info}, igateMs_);
-  igateHeard_.NoteIs(line.source);
-  if (onIgateServerLine_) onIgateServerLine_(result);
+  // The sender goes into the APRS-IS heard list after the decision: a line
+  // is never its own reason to be refused.
+  view_.NoteServerLineGated(line, result.reason, result.sends);
   monitor_.ShowMonitorText(kMonitorAll, MonitorPane::Upper, line.monitorText, 'U');
   monitor_.ShowMonitorText(kMonitorGateWay, MonitorPane::Upper, line.monitorText, 'U');
 }
@@ -303,10 +294,12 @@ void StationCore::GateByRules(std::span<const std::uint8_t> raw, int port) {
   target.receiveOnly = I2rfPorts(i2rf_).none();
   target.portCallValid = port >= 0 && port < static_cast<int>(ports_.size()) &&
                          IsTransmitCall(ports_[static_cast<std::size_t>(port)].myCall);
-  IgateLineReason reason = IgateLineReason::BadFrame;
-  auto frame = std::make_unique<FrameRecord>();
-  if (DecodeFrame(*frame, raw)) reason = GateRfFrameByRules(*frame, target, monitor_, clock_);
-  if (onIgateRfLine_) onIgateRfLine_(port, reason);
+  FrameRecord& frame = *gateFrame_;
+  InitFrameRecord(frame);
+  const bool decoded = DecodeFrame(frame, raw);
+  const Rf2iReason reason =
+      decoded ? GateRfFrameByRules(frame, target, monitor_, clock_) : Rf2iReason::BadFrame;
+  view_.NoteRfGate(static_cast<std::size_t>(port), reason, decoded ? &frame : nullptr, raw);
 }
 
 bool StationCore::HeardOnPort(int port, std::string_view call, int seconds, HeardHow how) const {

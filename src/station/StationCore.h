@@ -16,11 +16,11 @@
 #include "engine/PortList.h"
 #include "engine/UnitReceiver.h"
 #include "gateway/I2rfSettings.h"
-#include "gateway/IgateHeard.h"
 #include "gateway/IgateLine.h"
 #include "gateway/IgateToRf.h"
 #include "gateway/ServerLine.h"
 #include "station/OperatorView.h"
+#include "station/ViewHeardQuery.h"
 #include "station/ViewKeys.h"
 
 namespace kelvarin {
@@ -53,13 +53,6 @@ class StationCore : public UnitHandler, public RfGate, public DigiObserver {
     warningsChanged_ = std::move(handler);
   }
   const std::vector<std::string>& warnings() const { return warnings_; }
-  // Told what the gateway decided under the IGate rules: a frame heard on
-  // `port` on its way to APRS-IS, and a server line on its way to RF.
-  void SetIgateHandlers(std::function<void(int port, IgateLineReason)> onRfLine,
-                        std::function<void(const IgateTxResult&)> onServerLine) {
-    onIgateRfLine_ = std::move(onRfLine);
-    onIgateServerLine_ = std::move(onServerLine);
-  }
   const IgateRulesSettings& igateRules() const { return igateRules_; }
 
   void OnUnit(const EngineUnit& unit) override;
@@ -104,7 +97,6 @@ class StationCore : public UnitHandler, public RfGate, public DigiObserver {
   DigiContext Context();
   void ReportWarnings();
   void GateByRules(std::span<const std::uint8_t> raw, int port);
-  void NoteHeardOnRf(std::span<const std::uint8_t> raw, int port);
   // Own position reports of the ports whose call is the verified login go
   // to APRS-IS as well; `due` says which ports sent one just now.
   void SendOwnPositions(const std::vector<bool>& due);
@@ -118,21 +110,21 @@ class StationCore : public UnitHandler, public RfGate, public DigiObserver {
   ServerSender* server_ = nullptr;
   I2rfSettings i2rf_;
   IgateRulesSettings igateRules_;
-  // The gate's own time: milliseconds, moved on by each tick.
+  // The gate's own time for its rate limit, duplicate table and courtesy
+  // positions: milliseconds, moved on by each tick.
   std::int64_t igateMs_ = 1;
-  IgateHeardTable igateHeard_{igateMs_};
   IgateToRf igateToRf_;
   // The frame being handled, as heard: a frame gated after it was
   // digipeated goes up with the path it was heard with.
   std::span<const std::uint8_t> heardRaw_;
-  std::function<void(int, IgateLineReason)> onIgateRfLine_;
-  std::function<void(const IgateTxResult&)> onIgateServerLine_;
   PortNameTable portNames_;
   std::vector<PortRecord> ports_;
   std::function<void(int)> portsChanged_;
   std::vector<std::string> warnings_;
   std::function<void(const std::vector<std::string>&)> warningsChanged_;
   OperatorView view_;
+  // Who the gate has heard where: the view's heard lists.
+  ViewHeardQuery heardQuery_{view_};
   ViewSettings viewSettings_;
   // Decoding room for the digipeater and for the gate (which may be asked
   // while the digipeater's frame is still in use), made once.

@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view kLogin = "N0GATE-10";
 
 struct Formatted {
-  IgateLineReason reason;
+  Rf2iReason reason;
   std::string line;
 };
 
@@ -59,7 +59,7 @@ TEST(IgateLine, GatedLinesKeepThePathAsHeardAndCarryTheQConstruct) {
   };
   for (const GatedCase& c : cases) {
     const Formatted out = Format(c.heard);
-    EXPECT_EQ(out.reason, IgateLineReason::Gated) << c.heard;
+    EXPECT_EQ(out.reason, Rf2iReason::Gated) << c.heard;
     EXPECT_EQ(out.line, c.line) << c.heard;
   }
 }
@@ -76,43 +76,42 @@ TEST(IgateLine, ZeroByteIsDataAndReceiveOnlyGateSaysQao) {
 
 struct DropCase {
   const char* heard;
-  IgateLineReason reason;
+  Rf2iReason reason;
 };
 
 TEST(IgateLine, FramesThatMustNotReachTheInternetAreDroppedWithTheirReason) {
   const DropCase cases[] = {
       // path words, with or without '*'
-      {"N0CALL>APRS,TCPIP*:>x", IgateLineReason::TcpIp},
-      {"N0CALL>APRS,WIDE1*,TCPIP:>x", IgateLineReason::TcpIp},
-      {"N0CALL>APRS,TCPXX*:>x", IgateLineReason::TcpXx},
-      {"N0CALL>APRS,NOGATE:>x", IgateLineReason::NoGate},
-      {"N0CALL>APRS,WIDE1-1,NOGATE*:>x", IgateLineReason::NoGate},
-      {"N0CALL>APRS,RFONLY:>x", IgateLineReason::RfOnly},
-      {"N0CALL>APRS,RFONLY*:>x", IgateLineReason::RfOnly},
+      {"N0CALL>APRS,TCPIP*:>x", Rf2iReason::TcpIp},
+      {"N0CALL>APRS,WIDE1*,TCPIP:>x", Rf2iReason::TcpIp},
+      {"N0CALL>APRS,TCPXX*:>x", Rf2iReason::TcpXx},
+      {"N0CALL>APRS,NOGATE:>x", Rf2iReason::NoGate},
+      {"N0CALL>APRS,WIDE1-1,NOGATE*:>x", Rf2iReason::NoGate},
+      {"N0CALL>APRS,RFONLY:>x", Rf2iReason::RfOnly},
+      {"N0CALL>APRS,RFONLY*:>x", Rf2iReason::RfOnly},
       // information field
-      {"N0CALL>APRS:?APRS?", IgateLineReason::Query},
-      {"N0CALL>APRS:", IgateLineReason::EmptyInfo},
-      {"N0CALL>APRS:\r>after a line end", IgateLineReason::EmptyInfo},
+      {"N0CALL>APRS:?APRS?", Rf2iReason::Query},
+      {"N0CALL>APRS:", Rf2iReason::EmptyInfo},
+      {"N0CALL>APRS:\r>after a line end", Rf2iReason::EmptyInfo},
       // third party
-      {"N0DIGI>APTQVD:}W1ABC>APRS,TCPIP,N0DIGI*:>from the net", IgateLineReason::ThirdPartyTcpIp},
-      {"N0DIGI>APTQVD:}W1ABC>APRS,TCPXX*:>x", IgateLineReason::ThirdPartyTcpIp},
-      {"N0DIGI>APTQVD:}W1ABC>APRS,NOGATE:>x", IgateLineReason::NoGate},
-      {"N0DIGI>APTQVD:}W1ABC>APRS,RFONLY:>x", IgateLineReason::RfOnly},
-      {"N0DIGI>APTQVD:}W1ABC>APRS:?APRS?", IgateLineReason::Query},
-      {"N0DIGI>APTQVD:}W1ABC>APRS:", IgateLineReason::EmptyInfo},
-      {"N0DIGI>APTQVD:}W1ABC>APRS:}N0CALL>APRS:>twice", IgateLineReason::ThirdPartyNested},
-      {"N0DIGI>APTQVD:}no header here", IgateLineReason::ThirdPartyBad},
-      {"N0DIGI>APTQVD:}W1ABC:>no destination", IgateLineReason::ThirdPartyBad},
-      {"N0DIGI>APTQVD:}>APRS:>no source", IgateLineReason::ThirdPartyBad},
-      {"N0DIGI>APTQVD:}W1ABC>APRS,,WIDE1:>empty via", IgateLineReason::ThirdPartyBad},
-      {"N0DIGI>APTQVD:}W1 ABC>APRS:>blank", IgateLineReason::ThirdPartyBad},
+      {"N0DIGI>APTQVD:}W1ABC>APRS,TCPIP,N0DIGI*:>from the net", Rf2iReason::ThirdPartyTcpIp},
+      {"N0DIGI>APTQVD:}W1ABC>APRS,TCPXX*:>x", Rf2iReason::ThirdPartyTcpIp},
+      {"N0DIGI>APTQVD:}W1ABC>APRS,NOGATE:>x", Rf2iReason::NoGate},
+      {"N0DIGI>APTQVD:}W1ABC>APRS,RFONLY:>x", Rf2iReason::RfOnly},
+      {"N0DIGI>APTQVD:}W1ABC>APRS:?APRS?", Rf2iReason::Query},
+      {"N0DIGI>APTQVD:}W1ABC>APRS:", Rf2iReason::EmptyInfo},
+      {"N0DIGI>APTQVD:}W1ABC>APRS:}N0CALL>APRS:>twice", Rf2iReason::ThirdPartyNested},
+      {"N0DIGI>APTQVD:}no header here", Rf2iReason::ThirdPartyBad},
+      {"N0DIGI>APTQVD:}W1ABC:>no destination", Rf2iReason::ThirdPartyBad},
+      {"N0DIGI>APTQVD:}>APRS:>no source", Rf2iReason::ThirdPartyBad},
+      {"N0DIGI>APTQVD:}W1ABC>APRS,,WIDE1:>empty via", Rf2iReason::ThirdPartyBad},
+      {"N0DIGI>APTQVD:}W1 ABC>APRS:>blank", Rf2iReason::ThirdPartyBad},
       // the outer header is checked before the inner one is looked at
-      {"N0DIGI>APTQVD,NOGATE:}W1ABC>APRS:>x", IgateLineReason::NoGate},
+      {"N0DIGI>APTQVD,NOGATE:}W1ABC>APRS:>x", Rf2iReason::NoGate},
   };
   for (const DropCase& c : cases) {
     const Formatted out = Format(c.heard);
-    EXPECT_EQ(out.reason, c.reason)
-        << c.heard << " gave " << DescribeIgateLineReason(out.reason).name;
+    EXPECT_EQ(out.reason, c.reason) << c.heard << " gave " << DescribeRf2iReason(out.reason).name;
     EXPECT_TRUE(out.line.empty()) << c.heard;
   }
 }
@@ -121,14 +120,12 @@ TEST(IgateLine, OnlyUiFramesWithPidF0AreGated) {
   struct Case {
     std::uint8_t control;
     std::uint8_t pid;
-    IgateLineReason reason;
+    Rf2iReason reason;
   } cases[] = {
-      {0x03, 0xF0, IgateLineReason::Gated},
-      {0x13, 0xF0, IgateLineReason::Gated},  // UI with the P/F bit
-      {0x3F, 0xF0, IgateLineReason::NotUi},  // SABM
-      {0x00, 0xF0, IgateLineReason::NotUi},  // I frame
-      {0x03, 0xCF, IgateLineReason::NotAprsPid},
-      {0x03, 0xCC, IgateLineReason::NotAprsPid},
+      {0x03, 0xF0, Rf2iReason::Gated},      {0x13, 0xF0, Rf2iReason::Gated},  // UI with the P/F bit
+      {0x3F, 0xF0, Rf2iReason::NotUi},                                        // SABM
+      {0x00, 0xF0, Rf2iReason::NotUi},                                        // I frame
+      {0x03, 0xCF, Rf2iReason::NotAprsPid}, {0x03, 0xCC, Rf2iReason::NotAprsPid},
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> raw = test::RawFromTnc2("N0CALL>APRS,WIDE1-1:>x");
@@ -140,21 +137,21 @@ TEST(IgateLine, OnlyUiFramesWithPidF0AreGated) {
   // a frame that ends after its control byte has no PID
   std::vector<std::uint8_t> raw = test::RawFromTnc2("N0CALL>APRS,WIDE1-1,WIDE2-1:");
   raw.resize(raw.size() - 1);
-  EXPECT_EQ(Format(raw).reason, IgateLineReason::NotAprsPid);
+  EXPECT_EQ(Format(raw).reason, Rf2iReason::NotAprsPid);
 }
 
 TEST(IgateLine, LineOf510BytesIsSentAndOneOf511IsNot) {
   const std::string head = "N0CALL>APRS,qAR,N0GATE-10:>";
   const std::string fits(510 - head.size(), 'x');
   Formatted out = Format("N0CALL>APRS:>" + fits);
-  EXPECT_EQ(out.reason, IgateLineReason::Gated);
+  EXPECT_EQ(out.reason, Rf2iReason::Gated);
   EXPECT_EQ(out.line.size(), 512u);
 
   out = Format("N0CALL>APRS:>" + fits + "x");
-  EXPECT_EQ(out.reason, IgateLineReason::TooLong);
+  EXPECT_EQ(out.reason, Rf2iReason::TooLong);
   EXPECT_TRUE(out.line.empty());
   out = Format("X>Y:}N0CALL>APRS:>" + fits + "x");
-  EXPECT_EQ(out.reason, IgateLineReason::TooLong);
+  EXPECT_EQ(out.reason, Rf2iReason::TooLong);
 }
 
 TEST(IgateLogin, LoginLineFilterCommandAndRefusedLogins) {

@@ -87,7 +87,7 @@ class IgateToRfTest : public ::testing::Test {
     return texts;
   }
   std::string Reason(const IgateTxResult& result) const {
-    return std::string(DescribeIgateTxReason(result.reason).name);
+    return std::string(DescribeI2rfReason(result.reason).name);
   }
 
   I2rfSettings settings;
@@ -148,7 +148,7 @@ TEST_F(IgateToRfTest, MessageRulesRefuseWithTheirReasons) {
          t.heard.rf[{0, "W1ABC-7"}] = t.now - kMinute;
          t.settings.ports[0].call = "NOCALL";
        },
-       "K1XYZ", ":W1ABC-7  :hi", "TCPIP*", "no_port"},
+       "K1XYZ", ":W1ABC-7  :hi", "TCPIP*", "invalid_call"},
       {"MSG switch off",
        [](IgateToRfTest& t) {
          t.heard.rf[{0, "W1ABC-7"}] = t.now - kMinute;
@@ -243,7 +243,7 @@ TEST_F(IgateToRfTest, RateLimitPerPortPerMinuteAndPerFiveMinutes) {
   heard.rf[{0, "W1ABC-7"}] = now;
   int gated = 0;
   for (int i = 0; i < 8; ++i) {
-    if (Gate("K1XYZ", ":W1ABC-7  :m" + std::to_string(i)).reason == IgateTxReason::Gated) ++gated;
+    if (Gate("K1XYZ", ":W1ABC-7  :m" + std::to_string(i)).reason == I2rfReason::Gated) ++gated;
   }
   EXPECT_EQ(gated, 5);  // 1 of the 6 a minute is already taken
   now += kMinute;

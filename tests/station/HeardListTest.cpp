@@ -10,8 +10,10 @@
 #include <string>
 
 #include "digi/TncFrames.h"
+#include "gateway/ServerLine.h"
 #include "station/HeardList.h"
 #include "station/OperatorView.h"
+#include "station/ViewHeardQuery.h"
 #include "support/Recorders.h"
 
 namespace kelvarin {
@@ -76,6 +78,37 @@ TEST(HeardList, ShowsWhoARateLimitHeldBack) {
   // A station limited before it was ever heard (the list dropped it) is not added.
   view.NoteDigipeat(0, limited, Decoded("N2NEW>APRS,WIDE1-1:>x"), {});
   EXPECT_FALSE(heard.Find("N2NEW"));
+}
+
+// The gate's questions, answered from the view's lists: heard on which
+// port and how long ago, and whether APRS-IS heard it last.
+TEST(HeardList, TheGatesQuestionsAreAnsweredFromTheViewsLists) {
+  constexpr std::int64_t kMinute = 60 * 1000;
+  test::FixedClock clock;
+  OperatorView view(clock);
+  view.SetPortCount(2);
+  const ViewHeardQuery heard(view);
+  ServerLineRecord fromIs;
+  fromIs.source = "W1ABC-7";
+  fromIs.line = "W1ABC-7>APRS,TCPIP*,qAC,T2TEST:>on the net";
+
+  view.NoteHeard(1, Decoded("W1ABC-7>APRS,N0DIGI*,WIDE2-1:>via a digi"));
+  clock.Advance(60 * kMinute);
+  EXPECT_TRUE(heard.HeardOnRfWithin(1, "W1ABC-7", 60 * kMinute));
+  EXPECT_FALSE(heard.HeardOnRfWithin(1, "W1ABC-7", 60 * kMinute - 1));
+  EXPECT_FALSE(heard.HeardOnRfWithin(0, "W1ABC-7", 60 * kMinute));
+  EXPECT_FALSE(heard.HeardOnRfWithin(2, "W1ABC-7", 60 * kMinute));  // no such port
+  EXPECT_FALSE(heard.HeardOnRfWithin(-1, "W1ABC-7", 60 * kMinute));
+  EXPECT_FALSE(heard.HeardOnIsSinceRf("W1ABC-7"));
+
+  clock.Advance(1);
+  view.NoteHeardFromAprsIs(fromIs);
+  EXPECT_TRUE(heard.HeardOnIsSinceRf("W1ABC-7"));
+  // heard on RF again, on the other port: RF is the more recent again
+  clock.Advance(1);
+  view.NoteHeard(0, Decoded("W1ABC-7>APRS:>direct"));
+  EXPECT_FALSE(heard.HeardOnIsSinceRf("W1ABC-7"));
+  EXPECT_FALSE(heard.HeardOnIsSinceRf("N0NONE"));
 }
 
 TEST(HeardList, TheStationHeardLeastRecentlyMakesRoom) {
