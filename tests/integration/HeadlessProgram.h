@@ -8,8 +8,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <map>
 
 #include "support/TestApp.h"
 
@@ -29,6 +31,42 @@ inline QString WriteDigipeaterSettings(const QTemporaryDir& dir, quint16 engineP
                  .toLatin1());
   file.write(extra.toLatin1());
   return path;
+}
+
+// The counter rows of a SIGUSR2 report ("  name total port1 port2 ..."):
+// the values of each row by its name, total first.
+using CounterReport = std::map<QString, QList<qint64>>;
+inline CounterReport ParseCounterReport(const QString& report) {
+  static const QRegularExpression row(QStringLiteral("^  ([a-z_0-9]+)((?: \\d+)+)$"),
+                                      QRegularExpression::MultilineOption);
+  CounterReport counters;
+  for (auto it = row.globalMatch(report); it.hasNext();) {
+    const auto m = it.next();
+    QList<qint64> values;
+    for (const QString& v : m.captured(2).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      values.append(v.toLongLong());
+    counters[m.captured(1)] = values;
+  }
+  return counters;
+}
+
+// Asks the running program for its report (SIGUSR2) and reads the counters
+// from it; `output` is what the program has written so far, read on by
+// `readMore` until the report ends. Empty when no report came.
+template <typename ReadMore>
+CounterReport RequestCounterReport(qint64 pid, QString& output, ReadMore readMore) {
+  const qsizetype from = output.size();
+  ::kill(static_cast<pid_t>(pid), SIGUSR2);
+  const QString end = QStringLiteral("end of report");
+  if (!QTest::qWaitFor(
+          [&] {
+            output += readMore();
+            return output.indexOf(end, from) >= 0;
+          },
+          10000)) {
+    return {};
+  }
+  return ParseCounterReport(output.mid(from, output.indexOf(end, from) - from));
 }
 
 class HeadlessProgram {

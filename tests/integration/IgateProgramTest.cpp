@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "integration/HeadlessProgram.h"
 #include "settings/IniSettingsStore.h"
 #include "sim/AprsIsServer.h"
 #include "sim/SimEngine.h"
@@ -81,6 +82,21 @@ class IgateProgramTest : public ::testing::Test {
         },
         kWaitMs);
   }
+  // The counters of the running program (its SIGUSR2 report).
+  test::CounterReport Report() {
+    return test::RequestCounterReport(kelvarin.processId(), output, [&] {
+      return QString::fromUtf8(kelvarin.readAllStandardOutput());
+    });
+  }
+  // Every named counter has the values given (total first, then per port).
+  void ExpectCounters(const test::CounterReport& report,
+                      std::initializer_list<std::pair<const char*, QList<qint64>>> expected) {
+    for (const auto& [name, values] : expected) {
+      const auto it = report.find(QString::fromLatin1(name));
+      ASSERT_NE(it, report.end()) << name;
+      EXPECT_EQ(it->second, values) << name;
+    }
+  }
   void StopProgram() {
     kelvarin.terminate();
     ASSERT_TRUE(kelvarin.waitForFinished(5000));
@@ -99,15 +115,20 @@ class IgateProgramTest : public ::testing::Test {
 };
 
 TEST_F(IgateProgramTest, VerifiedGateSendsStandardLinesGatesMessagesAndFollowsFilterChanges) {
-  ASSERT_TRUE(WriteFile(settings, Settings(engine.serverPort(), server.serverPort(), kPasscode)));
+  // One other packet a minute per port: messages and courtesy positions
+  // may use three.
+  ASSERT_TRUE(WriteFile(settings, Settings(engine.serverPort(), server.serverPort(), kPasscode,
+                                           QStringLiteral("IGTXLIMIT=1,20\n"))));
   StartProgram();
   EXPECT_EQ(logins[0],
             "user N0GATE-10 pass " + kPasscode + " vers Kelvarin 0.1 filter r/49/-72/50");
   ASSERT_TRUE(
       WaitForOutput(QStringLiteral("KELVARIN-SIM answered the login of N0GATE-10: verified")));
 
-  // RF to Internet: the path as heard, qAR and the login; NOGATE stays off
+  // RF to Internet: the path as heard, qAR and the login; NOGATE and a
+  // generic query stay off
   engine.Hear(0, "W1ABC-7>APRS,NOGATE:>not me");
+  engine.Hear(0, "W1ABC-7>APRS:?APRS?");
   engine.Hear(0, "W1ABC-7>APRS,WIDE1-1,WIDE2-1:!4903.50N/07201.75W-x");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, kWaitMs));
   EXPECT_EQ(received, QList<QByteArray>{"W1ABC-7>APRS,WIDE1-1,WIDE2-1,qAR,N0GATE-10:"
@@ -131,8 +152,38 @@ TEST_F(IgateProgramTest, VerifiedGateSendsStandardLinesGatesMessagesAndFollowsFi
   EXPECT_EQ(engine.transmitted()[1].tnc2,
             "N0GATE-10>APTQVD,WIDE2-1:}K1XYZ>APRS,TCPIP,N0GATE-10*:=4903.50N/07201.75W-courtesy");
 
+  // an N0 vehicle passes the filter, but the port has sent two packets this
+  // minute and other packets may send one
+  server.SendLine("N0CALL-9>APRS,TCPIP*,qAC,T2TEST:=4903.50N/07201.75W>over the limit");
+  ASSERT_TRUE(WaitForOutput(QStringLiteral("APRS-IS nogate rate_limited N0CALL-9>")));
+  EXPECT_EQ(engine.transmitted().size(), 2u);
+
+  // every decision is counted under its name, and every drop named in a
+  // verdict line
+  ExpectCounters(Report(), {
+                               {"rf2i_gated", {1, 1}},
+                               {"rf2i_nogate", {1, 1}},
+                               {"rf2i_query", {1, 1}},
+                               {"i2rf_gated", {2}},
+                               {"i2rf_sent", {2, 2}},
+                               {"i2rf_addressee_not_heard", {1}},
+                               {"i2rf_not_in_filter", {1}},
+                               {"i2rf_rate_limited", {1}},
+                           });
+  for (const char* verdict :
+       {"Port1 nogate nogate W1ABC-7>APRS,NOGATE:>not me", "Port1 nogate query W1ABC-7>APRS:?APRS?",
+        "APRS-IS nogate addressee_not_heard K1XYZ>APRS,TCPIP*,qAC,T2TEST::"
+        "N9NONE   :anyone?{2",
+        "APRS-IS gate gated K1XYZ>APRS,TCPIP*,qAC,T2TEST:=4903.50N/"
+        "07201.75W-courtesy",
+        "event aprs_verified APRS-IS server KELVARIN-SIM answered the login "
+        "of N0GATE-10: verified"}) {
+    EXPECT_TRUE(output.contains(QString::fromLatin1(verdict))) << verdict;
+  }
+
   // a changed filter reaches the server on reload, on the same connection
-  ASSERT_TRUE(WriteFile(settings, Settings(engine.serverPort(), server.serverPort(), kPasscode)
+  ASSERT_TRUE(WriteFile(settings, Settings(engine.serverPort(), server.serverPort(), kPasscode,
+                                           QStringLiteral("IGTXLIMIT=1,20\n"))
                                       .replace("IGFILTER=r/49/-72/50", "IGFILTER=m/25")));
   ::kill(static_cast<pid_t>(kelvarin.processId()), SIGHUP);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !filters.isEmpty(); }, kWaitMs));
@@ -150,7 +201,10 @@ TEST_F(IgateProgramTest, UnverifiedGateSendsNothingToTheInternet) {
   StartProgram();
   ASSERT_TRUE(WaitForOutput(QStringLiteral("N0GATE-10: unverified; nothing is gated to APRS-IS")));
   engine.Hear(0, "W1ABC-7>APRS,WIDE1-1:!4903.50N/07201.75W-x");
-  ASSERT_TRUE(WaitForOutput(QStringLiteral("Fm W1ABC-7 To APRS")));
+  ASSERT_TRUE(WaitForOutput(
+      QStringLiteral("Port1 nogate unverified W1ABC-7>APRS,WIDE1-1:!4903.50N/07201.75W-x")));
+  EXPECT_TRUE(output.contains(QStringLiteral("event aprs_unverified APRS-IS server KELVARIN-SIM")));
+  ExpectCounters(Report(), {{"rf2i_unverified", {1, 1}}, {"rf2i_gated", {0, 0}}});
   QTest::qWait(kQuietMs);
   EXPECT_TRUE(received.isEmpty());
   StopProgram();
@@ -182,6 +236,8 @@ TEST_F(IgateProgramTest, RateLimitAndDuplicatesThroughTheTick) {
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return engine.rawClientCount() == 1 && !station.aprsLink().verifiedLogin().empty(); },
       kWaitMs));
+  EXPECT_TRUE(station.aprsIsVerified());
+  EXPECT_EQ(station.aprsIsStatus().server, "KELVARIN-SIM");
   // The server's comment line every minute keeps the connection from
   // counting as silent.
   auto tick = [&](int minutes) {
@@ -218,6 +274,10 @@ TEST_F(IgateProgramTest, RateLimitAndDuplicatesThroughTheTick) {
   server.SendLine(position("one"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return engine.transmitted().size() == 4; }, kWaitMs));
   EXPECT_TRUE(engine.transmitted()[3].tnc2.ends_with("W>one"));
+
+  const auto& refused = station.core().view().counters().i2rf;
+  EXPECT_EQ(refused[static_cast<std::size_t>(I2rfReason::Duplicate)], 1u);
+  EXPECT_EQ(refused[static_cast<std::size_t>(I2rfReason::RateLimited)], 2u);
 }
 
 // The station's own position goes to APRS-IS too, from the port whose call
@@ -251,7 +311,8 @@ TEST_F(IgateProgramTest, OwnPositionAndDigipeatedFramesAsHeard) {
 
   for (int i = 0; i < 60; ++i) station.Tick();
   ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 2; }, kWaitMs));
-  EXPECT_TRUE(received[1].startsWith("N0GATE-10>APTQV,TCPIP*:=4903.50N")) << received[1].constData();
+  EXPECT_TRUE(received[1].startsWith("N0GATE-10>APTQV,TCPIP*:=4903.50N"))
+      << received[1].constData();
   ASSERT_TRUE(QTest::qWaitFor([&] { return engine.transmitted().size() == 2; }, kWaitMs));
   EXPECT_EQ(received[1].mid(received[1].indexOf(':') + 1).toStdString(),
             engine.transmitted()[1].tnc2.substr(engine.transmitted()[1].tnc2.find(':') + 1));

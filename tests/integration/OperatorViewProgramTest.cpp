@@ -15,6 +15,7 @@
 #include <QTest>
 #include <map>
 
+#include "integration/HeadlessProgram.h"
 #include "sim/AprsIsServer.h"
 #include "sim/SimEngine.h"
 #include "support/TestApp.h"
@@ -24,8 +25,7 @@ namespace {
 
 constexpr int kWaitMs = 10000;
 
-// "name total port1 port2" per counter row, from one report.
-using Counters = std::map<QString, QList<qint64>>;
+using Counters = test::CounterReport;
 
 class RunningStation {
  public:
@@ -49,29 +49,9 @@ class RunningStation {
   void Signal(int signo) { ::kill(static_cast<pid_t>(process_.processId()), signo); }
   // Asks for the counters and reads the report that answers.
   Counters Report() {
-    const qsizetype from = out_.size();
-    Signal(SIGUSR2);
-    Counters counters;
-    if (!QTest::qWaitFor(
-            [&] {
-              out_ += QString::fromUtf8(process_.readAllStandardOutput());
-              return out_.indexOf(QStringLiteral("end of report"), from) >= 0;
-            },
-            kWaitMs)) {
-      return counters;
-    }
-    const QString report =
-        out_.mid(from, out_.indexOf(QStringLiteral("end of report"), from) - from);
-    static const QRegularExpression row(QStringLiteral("^  ([a-z_0-9]+)((?: \\d+)+)$"),
-                                        QRegularExpression::MultilineOption);
-    for (auto it = row.globalMatch(report); it.hasNext();) {
-      const auto m = it.next();
-      QList<qint64> values;
-      for (const QString& v : m.captured(2).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        values.append(v.toLongLong());
-      counters[m.captured(1)] = values;
-    }
-    return counters;
+    return test::RequestCounterReport(process_.processId(), out_, [&] {
+      return QString::fromUtf8(process_.readAllStandardOutput());
+    });
   }
   // Verdict lines (without their time) that contain `piece`.
   int CountLines(const QString& piece) const {
