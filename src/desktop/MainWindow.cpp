@@ -14,10 +14,12 @@
 #include <QToolButton>
 
 #include "desktop/AppIcon.h"
+#include "desktop/AprsStatusText.h"
 #include "desktop/DesktopApp.h"
 #include "desktop/HelpPage.h"
 #include "desktop/TrayIcon.h"
 #include "desktop/WindowLayout.h"
+#include "desktop/statistics/StationStatisticsWindow.h"
 #include "monitor/MonitorArea.h"
 #include "station/Station.h"
 
@@ -90,6 +92,9 @@ MainWindow::~MainWindow() {
   // The station goes before the monitors it writes to; nothing it says on
   // the way out reaches this half-destroyed window.
   station_->disconnect(this);
+  // The statistics window reads the station: it goes first.
+  delete statistics_;
+  statistics_ = nullptr;
   station_.reset();
 }
 
@@ -135,6 +140,7 @@ void MainWindow::ConnectCommands() {
   connect(actions_.toolBar, &QAction::toggled, toolBar_, &QWidget::setVisible);
   connect(toolBar_, &QToolBar::visibilityChanged, actions_.toolBar, &QAction::setChecked);
   connect(actions_.statusBar, &QAction::toggled, statusBar(), &QWidget::setVisible);
+  connect(actions_.statistics, &QAction::triggered, this, &MainWindow::ShowStatistics);
 
   connect(actions_.sendBeacon, &QAction::triggered, this, [this] { station_->SendBeaconsNow(); });
   connect(actions_.connectEngine, &QAction::triggered, this, [this] {
@@ -168,12 +174,7 @@ void MainWindow::SyncChecks() {
   actions_.toolBar->setChecked(toolBar_->isVisibleTo(this));
   actions_.statusBar->setChecked(statusBar()->isVisibleTo(this));
   engineStatus_->setText(engine ? tr("Packet engine: on") : tr("Packet engine: off"));
-  // Under the IGate rules the server's answer to the login decides whether
-  // anything is gated to it.
-  const std::string login = station_->aprsLink().loginStatus();
-  aprsStatus_->setText(!aprs           ? tr("APRS-IS: off")
-                       : login.empty() ? tr("APRS-IS: on")
-                                       : tr("APRS-IS: on, ") + QString::fromStdString(login));
+  aprsStatus_->setText(AprsStatusText(*station_));
 }
 
 void MainWindow::ShowEngineRetryBox() {
@@ -220,6 +221,15 @@ void MainWindow::OnConnectAprsServer() {
   SyncChecks();
 }
 
+// One statistics window, made on first use and kept: opened again it comes
+// to the front with its tab, sort order and filter as they were left.
+void MainWindow::ShowStatistics() {
+  if (!statistics_) statistics_ = new StationStatisticsWindow(*station_, this);
+  statistics_->show();
+  statistics_->raise();
+  statistics_->activateWindow();
+}
+
 void MainWindow::OnHelp() {
   OpenHelpPage(this, HelpPageCandidates(QDir::currentPath(), programDir_), openUrl_);
 }
@@ -260,6 +270,7 @@ void MainWindow::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   SaveWindowLayout(*this, store_);
+  if (statistics_) statistics_->close();
   station_->Shutdown();
   if (tray_) tray_->Remove();
 }

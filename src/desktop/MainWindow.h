@@ -18,6 +18,7 @@ class Clock;
 class MonitorArea;
 class SettingsStore;
 class Station;
+class StationStatisticsWindow;
 class TrayIcon;
 
 // The desktop program's main window: it owns the station and draws it. The
@@ -44,6 +45,8 @@ class MainWindow : public QMainWindow {
   Station& station() { return *station_; }
   MonitorArea& monitors() { return *monitors_; }
   const MainWindowActions& actions() const { return actions_; }
+  // Null until "Station Statistics" first opened it.
+  StationStatisticsWindow* statisticsWindow() const { return statistics_; }
 
   // Hooks for the pieces that open other windows, replaceable by tests and
   // by the dialogs as they arrive.
@@ -69,6 +72,7 @@ class MainWindow : public QMainWindow {
   void ShowTransmitWarnings(const QStringList& warnings);
   void OnConnectAprsServer();
   void OnHelp();
+  void ShowStatistics();
   void ShowFromTray();
   void Shutdown();
   void SyncChecks();
@@ -82,6 +86,7 @@ class MainWindow : public QMainWindow {
   // Why a port transmits nothing or sends no position; hidden when all is well.
   QLabel* transmitWarning_;
   MonitorArea* monitors_;
+  StationStatisticsWindow* statistics_ = nullptr;
   std::unique_ptr<Station> station_;
   std::unique_ptr<TrayIcon> tray_;
   UrlOpener openUrl_;

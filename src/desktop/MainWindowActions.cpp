@@ -40,6 +40,8 @@ const CommandRow kCommands[] = {
      QKeySequence::UnknownKey, false},
     {&MainWindowActions::statusBar, Menu::View, "&Status Bar", "statusBar", true, false, kNoIcon,
      QKeySequence::UnknownKey, false},
+    {&MainWindowActions::statistics, Menu::View, "Station Statistics", "stationStatistics", false,
+     true, QStyle::SP_FileDialogListView, QKeySequence::UnknownKey, true},
     {&MainWindowActions::sendBeacon, Menu::Actions, "Send Beacon", "sendBeacon", false, true,
      QStyle::SP_ArrowUp, QKeySequence::UnknownKey, false},
     {&MainWindowActions::connectEngine, Menu::Actions, "Connect to Packet Engine", "connectEngine", true,

@@ -14,6 +14,7 @@ struct MainWindowActions {
   QAction* menuBar = nullptr;
   QAction* toolBar = nullptr;
   QAction* statusBar = nullptr;
+  QAction* statistics = nullptr;
   QAction* sendBeacon = nullptr;
   QAction* connectEngine = nullptr;
   QAction* connectAprsServer = nullptr;

@@ -203,9 +203,10 @@ void Station::Tick() {
   if (engineRetry_.Tick() && !engine_) {
     StartEngineConnect();
     automaticAttempt_ = true;
-    return;
+  } else if (engine_) {
+    engine_->SecondTick();
   }
-  if (engine_) engine_->SecondTick();
+  emit ticked();
 }
 
 }  // namespace kelvarin

@@ -85,6 +85,9 @@ class Station : public QObject {
   // After every load of the port records: why ports transmit nothing or send
   // no position report (empty when all is well). See TransmitWarnings.
   void transmitWarningsChanged(const QStringList& warnings);
+  // After each one-second tick, once the station has done its work: what
+  // shows the counters and heard lists reads them again.
+  void ticked();
 
  public slots:
   void RetryEngineConnect() { StartEngineConnect(); }

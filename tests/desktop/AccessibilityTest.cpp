@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -32,9 +34,11 @@
 #include "desktop/properties/PropertySheet.h"
 #include "desktop/properties/ServerDialog.h"
 #include "desktop/properties/StationPage.h"
+#include "desktop/statistics/StationStatisticsWindow.h"
 #include "monitor/MonitorArea.h"
 #include "settings/MemorySettingsStore.h"
 #include "sim/SimEngine.h"
+#include "station/Station.h"
 #include "support/Recorders.h"
 
 namespace kelvarin {
@@ -170,6 +174,28 @@ TEST_F(AccessibilityTest, EveryPageOfThePropertySheetNamesEveryControl) {
     disabled.push_back(QAccessible::queryAccessibleInterface(box)->state().disabled);
   }
   EXPECT_EQ(disabled, (std::vector<bool>{false, true}));
+}
+
+// Both tabs of the statistics window with rows in their tables.
+TEST_F(AccessibilityTest, StatisticsWindowNamesEveryControl) {
+  for (const std::string& port : ports) engine.AddPort(port);
+  ASSERT_TRUE(engine.Listen(0));
+  store.WriteProfileInt(kSettingsSection, "Port", engine.serverPort());
+  MainWindow frame(store, clock, app);
+  frame.StartAndShow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame.monitors().monitorCount() == 4; }, kWaitMs));
+  frame.station().core().view().heardOnPort(0)->NoteLine("N0CALL-9", "WIDE2-1", ">hi",
+                                                         clock.epochMs);
+  frame.actions().statistics->trigger();
+  StationStatisticsWindow& window = *frame.statisticsWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.showZeroCounters().setChecked(true);
+  EXPECT_EQ(Unnamed(&window), "");
+  EXPECT_EQ(NameOf(&window.counterView()), QStringLiteral("Counters"));
+  window.tabs().setCurrentIndex(1);
+  EXPECT_EQ(Unnamed(&window), "");
+  EXPECT_EQ(NameOf(&window.callFilter()), QStringLiteral("Call:"));
+  EXPECT_EQ(NameOf(&window.heardView()), QStringLiteral("Heard stations"));
 }
 
 TEST_F(AccessibilityTest, EveryDialogNamesEveryControl) {

@@ -106,7 +106,7 @@ TEST_F(MainWindowTest, MenusCarryTheCommandsInOrder) {
   ASSERT_EQ(menus.size(), 4);
   const std::vector<std::vector<QString>> expected = {
       {"&File", "Properties...", "Send Report...", "E&xit"},
-      {"&View", "Menu Bar", "&Toolbar", "&Status Bar"},
+      {"&View", "Menu Bar", "&Toolbar", "&Status Bar", "Station Statistics"},
       {"&Actions", "Send Beacon", "Connect to Packet Engine", "Connect to APRS Server..."},
       {"&Help", "&About Kelvarin...", "Help"},
   };
@@ -136,8 +136,10 @@ TEST_F(MainWindowTest, ToolBarButtonsCarryTheirCommandAsTips) {
     EXPECT_EQ(button->toolTip(), action->toolTip());
     tips << action->toolTip();
   }
-  EXPECT_EQ(tips, (QStringList{"Properties", "Send Beacon", "Connect to Packet Engine",
-                               "Connect to APRS Server", "About Kelvarin", "Help"}));
+  EXPECT_EQ(tips,
+            (QStringList{"Properties", "Station Statistics", "Send Beacon",
+                         "Connect to Packet Engine", "Connect to APRS Server", "About Kelvarin",
+                         "Help"}));
   QWidget* beacon = toolBar->widgetForAction(frame->actions().sendBeacon);
   QTest::mouseMove(beacon);
   ASSERT_TRUE(QTest::qWaitFor(
