@@ -69,7 +69,7 @@ class StationStatisticsWindowTest : public ::testing::Test {
   StationStatisticsWindow& Open() {
     frame->actions().statistics->trigger();
     StationStatisticsWindow* window = frame->statisticsWindow();
-    EXPECT_TRUE(window && QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(window && QTest::qWaitForWindowExposed(window));
     return *window;
   }
 
@@ -271,7 +271,10 @@ TEST_F(StationStatisticsWindowTest, TenThousandStationsLoadSortAndFilter) {
   }
   ASSERT_EQ(heard.size(), static_cast<std::size_t>(kStations));
   StationStatisticsWindow& window = Open();
-  ShowHeardTab(window);
+  // The keyboard starts in the counters' table; Ctrl+Tab goes on to the next tab.
+  ASSERT_EQ(window.focusWidget(), &window.counterView());
+  QTest::keyClick(&window.counterView(), Qt::Key_Tab, Qt::ControlModifier);
+  ASSERT_EQ(window.tabs().currentIndex(), 1);
   QTableView& table = window.heardView();
   ASSERT_EQ(table.model()->rowCount(), kStations);
   EXPECT_EQ(table.model()->index(0, 0).data().toString(), QStringLiteral("K09999"));

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cctype>
 #include <compare>
+#include <functional>
+#include <string_view>
 #include <tuple>
-#include <unordered_map>
 
 #include "base/Utf8.h"
 
@@ -17,14 +18,39 @@ QString Latin1(const std::string& text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A station of one list as one short string (a call stays within the
-// string's own buffer, so keys cost no allocation).
-std::string KeyOf(const HeardRow& row) {
-  std::string key = row.entry.call;
-  key.push_back('\x1f');
-  key.append(std::to_string(row.list));
-  return key;
-}
+// Where each station of the new order stands, found by its call and list:
+// an open-addressing table of row numbers over the sorted rows (a refresh
+// looks up every row shown, so this must not cost an allocation a row).
+class PlaceIndex {
+ public:
+  explicit PlaceIndex(const std::vector<const HeardRow*>& rows) : rows_(rows) {
+    std::size_t size = 16;
+    while (size < rows.size() * 2) size <<= 1;
+    slots_.assign(size, -1);
+    mask_ = size - 1;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      std::size_t slot = Hash(*rows[i]) & mask_;
+      while (slots_[slot] >= 0) slot = (slot + 1) & mask_;
+      slots_[slot] = static_cast<int>(i);
+    }
+  }
+  // The row of `row`'s station in the new order, -1 when it is not there.
+  int Find(const HeardRow& row) const {
+    for (std::size_t slot = Hash(row) & mask_; slots_[slot] >= 0; slot = (slot + 1) & mask_) {
+      const HeardRow& there = *rows_[static_cast<std::size_t>(slots_[slot])];
+      if (there.list == row.list && there.entry.call == row.entry.call) return slots_[slot];
+    }
+    return -1;
+  }
+
+ private:
+  static std::size_t Hash(const HeardRow& row) {
+    return std::hash<std::string_view>{}(row.entry.call) ^ (row.list * 0x9E3779B97F4A7C15u);
+  }
+  const std::vector<const HeardRow*>& rows_;
+  std::vector<int> slots_;
+  std::size_t mask_ = 0;
+};
 
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
@@ -102,27 +128,42 @@ bool HeardTableModel::Before(const HeardRow& a, const HeardRow& b) const {
   return std::tie(x.call, a.list) < std::tie(y.call, b.list);
 }
 
-void HeardTableModel::Rebuild() {
-  std::vector<const HeardRow*> target;
-  target.reserve(all_.size());
+std::vector<const HeardRow*> HeardTableModel::SortedShown() const {
+  // A numeric column is compared from a copy of its value beside the row,
+  // so sorting ten thousand rows reads the rows themselves only on a tie.
+  struct Ranked {
+    std::int64_t key;
+    const HeardRow* row;
+  };
+  std::vector<Ranked> ranked;
+  ranked.reserve(all_.size());
   for (const HeardRow& row : all_) {
-    if (Accepts(row)) target.push_back(&row);
+    if (!Accepts(row)) continue;
+    std::int64_t key = 0;
+    if (sortColumn_ == kPort) key = static_cast<std::int64_t>(row.list);
+    if (sortColumn_ == kLastHeard) key = row.entry.lastMs;
+    if (sortColumn_ == kCount) key = static_cast<std::int64_t>(row.entry.count);
+    ranked.push_back({key, &row});
   }
-  std::sort(target.begin(), target.end(),
-            [this](const HeardRow* a, const HeardRow* b) { return Before(*a, *b); });
-  std::unordered_map<std::string, int> targetRow;
-  targetRow.reserve(target.size());
-  for (std::size_t i = 0; i < target.size(); ++i) {
-    targetRow.emplace(KeyOf(*target[i]), static_cast<int>(i));
-  }
+  const bool ascending = sortOrder_ == Qt::AscendingOrder;
+  std::sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
+    if (a.key != b.key) return ascending ? a.key < b.key : a.key > b.key;
+    return Before(*a.row, *b.row);
+  });
+  std::vector<const HeardRow*> rows;
+  rows.reserve(ranked.size());
+  for (const Ranked& r : ranked) rows.push_back(r.row);
+  return rows;
+}
+
+void HeardTableModel::Rebuild() {
+  const std::vector<const HeardRow*> target = SortedShown();
+  const PlaceIndex targetRow(target);
 
   // Stations no longer shown leave first, each run of neighbouring rows in
   // one removal, from the bottom up so the rows above keep their numbers.
   std::vector<int> placeOf(shown_.size());
-  for (std::size_t i = 0; i < shown_.size(); ++i) {
-    const auto found = targetRow.find(KeyOf(shown_[i]));
-    placeOf[i] = found == targetRow.end() ? -1 : found->second;
-  }
+  for (std::size_t i = 0; i < shown_.size(); ++i) placeOf[i] = targetRow.Find(shown_[i]);
   int runEnd = -1;
   for (int i = static_cast<int>(shown_.size()); i-- > 0;) {
     const bool gone = placeOf[static_cast<std::size_t>(i)] < 0;

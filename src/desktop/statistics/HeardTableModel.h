@@ -54,6 +54,8 @@ class HeardTableModel : public QAbstractTableModel {
  private:
   // Filters and sorts all_ and brings shown_ (and the views) to the result.
   void Rebuild();
+  // The rows the filter lets through, in the order asked for.
+  std::vector<const HeardRow*> SortedShown() const;
   bool Accepts(const HeardRow& row) const;
   bool Before(const HeardRow& a, const HeardRow& b) const;
   QString LastHeardText(std::int64_t ms) const;

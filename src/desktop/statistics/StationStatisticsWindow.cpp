@@ -92,6 +92,8 @@ StationStatisticsWindow::StationStatisticsWindow(Station& station, QWidget* pare
   layout->addWidget(aprsState_);
   layout->addWidget(tabs_, 1);
   layout->addWidget(buttons);
+  // The keyboard starts in the table, where the arrow keys move at once.
+  counterView_->setFocus();
 
   connect(&station_, &Station::ticked, this, [this] {
     if (isVisible()) Refresh();
