@@ -169,19 +169,23 @@ TEST_F(StationStatisticsWindowTest, CountersOfKnownTrafficShowInTheirCellsAndFol
   for (const auto& row : kExpected) {
     EXPECT_EQ(CounterCells(table, QString::fromLatin1(row.name)), row.cells) << row.name;
   }
-  // Counters still at zero wait behind the box; a station-wide counter has
-  // no value per port.
+  // Counters still at zero wait behind the box; one that starts to count
+  // appears with the tick that brings its first value.
+  EXPECT_EQ(CounterCells(table, QStringLiteral("drop_no_path")), Cells{});
+  Hear(1, "N0CALL-6>APRS,WIDE2-2:>later");
+  Hear(0, "N0CALL-5>APRS:>no path");
+  frame->station().Tick();
+  EXPECT_EQ(CounterCells(table, QStringLiteral("heard")), (Cells{"7", "2", "5"}));
+  EXPECT_EQ(CounterCells(table, QStringLiteral("digipeated_widen")), (Cells{"2", "0", "2"}));
+  EXPECT_EQ(CounterCells(table, QStringLiteral("drop_no_path")), (Cells{"1", "1", "0"}));
+
+  // The box shows every counter; one of the station as a whole has no
+  // value per port.
   EXPECT_EQ(CounterCells(table, QStringLiteral("drop_digi_off")), Cells{});
   window.showZeroCounters().setFocus();
   QTest::keyClick(&window.showZeroCounters(), Qt::Key_Space);
-  ASSERT_TRUE(window.showZeroCounters().isChecked());
   EXPECT_EQ(CounterCells(table, QStringLiteral("drop_digi_off")), (Cells{"0", "0", "0"}));
   EXPECT_EQ(CounterCells(table, QStringLiteral("aprs_losses")), (Cells{"0", "-", "-"}));
-
-  Hear(1, "N0CALL-6>APRS,WIDE2-2:>later");
-  frame->station().Tick();
-  EXPECT_EQ(CounterCells(table, QStringLiteral("heard")), (Cells{"6", "1", "5"}));
-  EXPECT_EQ(CounterCells(table, QStringLiteral("digipeated_widen")), (Cells{"2", "0", "2"}));
 }
 
 // The link state reads as the status bar says it, verified or not.
