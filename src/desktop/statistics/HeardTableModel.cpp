@@ -242,6 +242,11 @@ QVariant HeardTableModel::data(const QModelIndex& index, int role) const {
   }
   if (role == Qt::ToolTipRole) {
     QString tip = tr("first heard %1").arg(LastHeardText(entry.firstMs));
+    if (entry.limited > 0) {
+      tip += QLatin1Char('\n') + tr("held back by a rate limit %1 times, last at %2")
+                                     .arg(entry.limited)
+                                     .arg(LastHeardText(entry.lastLimitedMs));
+    }
     if (!entry.position.empty()) {
       tip += QLatin1Char('\n') + QString::fromStdString(DisplayAsUtf8(entry.position));
     }
