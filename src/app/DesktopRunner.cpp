@@ -69,6 +69,10 @@ int RunDesktop(const QString& settingsPath) {
   });
   QObject::connect(&watcher, &SignalWatcher::beaconRequested, &frame,
                    [&frame] { frame.station().SendBeaconsNow(); });
+  // Log rotation's signal. The desktop program reads its settings again when
+  // the property sheet closes, so SIGHUP only starts the traffic log anew.
+  QObject::connect(&watcher, &SignalWatcher::reloadRequested, &frame,
+                   [&frame] { frame.station().ReopenTrafficLog(); });
   return QApplication::exec();
 }
 

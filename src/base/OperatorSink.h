@@ -33,6 +33,13 @@ class OperatorSink {
   virtual ~OperatorSink() = default;
   virtual void OnVerdict(const Verdict& verdict) = 0;
   virtual void OnEvent(const StationEvent& event) = 0;
+  // A sink that keeps the full record of traffic says so, and is told of
+  // every frame heard ("rx"), handed to the engine ("send") or reported sent
+  // by it ("tx"), and every APRS-IS line in ("rx") and out ("send"), with
+  // the reason left empty. Asked once, when the sink is added: the station
+  // only works out these texts while such a sink listens.
+  virtual bool WantsTraffic() const { return false; }
+  virtual void OnTraffic(const Verdict& traffic) { (void)traffic; }
 };
 
 }  // namespace kelvarin

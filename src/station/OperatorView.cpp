@@ -4,6 +4,7 @@
 
 #include "gateway/ServerLine.h"
 #include "station/Tnc2Text.h"
+#include "station/TrafficLine.h"
 
 namespace kelvarin {
 
@@ -29,11 +30,16 @@ OperatorView::OperatorView(const Clock& clock) : clock_(clock) {
 }
 
 void OperatorView::AddSink(OperatorSink* sink) {
-  if (std::find(sinks_.begin(), sinks_.end(), sink) == sinks_.end()) sinks_.push_back(sink);
+  if (std::find(sinks_.begin(), sinks_.end(), sink) != sinks_.end()) return;
+  sinks_.push_back(sink);
+  if (sink->WantsTraffic()) ++trafficSinks_;
 }
 
 void OperatorView::RemoveSink(OperatorSink* sink) {
-  sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end());
+  const auto it = std::find(sinks_.begin(), sinks_.end(), sink);
+  if (it == sinks_.end()) return;
+  sinks_.erase(it);
+  if (sink->WantsTraffic()) --trafficSinks_;
 }
 
 void OperatorView::SetPortCount(std::size_t ports) {
@@ -171,6 +177,62 @@ void OperatorView::NoteBeacon(std::size_t port, bool position, BeaconOutcome rea
 void OperatorView::NoteEngineLink(EngineLinkReason reason, std::string_view detail) {
   Bump(counters_.engineLink, reason);
   Emit("Engine", "drop", DescribeEngineLinkReason(reason).name, detail);
+}
+
+void OperatorView::EmitTraffic(std::string_view where, std::string_view kind,
+                               std::string_view text) {
+  const Verdict v{clock_.Now(), where, kind, {}, text};
+  for (OperatorSink* sink : sinks_) {
+    if (sink->WantsTraffic()) sink->OnTraffic(v);
+  }
+}
+
+std::string_view OperatorView::PortWhere(int port) {
+  if (port >= 0 && static_cast<std::size_t>(port) < portNames_.size())
+    return portNames_[static_cast<std::size_t>(port)];
+  trafficWhere_ = "Port" + std::to_string(static_cast<std::int64_t>(port) + 1);
+  return trafficWhere_;
+}
+
+void OperatorView::NoteReceived(std::size_t port, std::span<const std::uint8_t> raw) {
+  if (!wantsTraffic()) return;
+  if (!trafficFrame_) trafficFrame_ = std::make_unique<FrameRecord>();
+  InitFrameRecord(*trafficFrame_);
+  text_.clear();
+  if (DecodeFrame(*trafficFrame_, raw)) {
+    AppendFrameTnc2(text_, *trafficFrame_);
+  } else {
+    AppendEscaped(text_, raw);
+  }
+  EmitTraffic(PortWhere(static_cast<int>(port)), "rx", text_);
+}
+
+void OperatorView::NoteSentUnit(std::span<const std::uint8_t> unit) {
+  if (!wantsTraffic()) return;
+  if (!trafficFrame_) trafficFrame_ = std::make_unique<FrameRecord>();
+  text_.clear();
+  int port = 0;
+  if (!AppendSentUnitTnc2(text_, unit, *trafficFrame_, port)) return;
+  EmitTraffic(PortWhere(port), "send", text_);
+}
+
+void OperatorView::NoteTransmitted(int port, std::string_view text) {
+  if (!wantsTraffic()) return;
+  text_.clear();
+  // The engine ends its monitor text with a carriage return; inside it
+  // separates the header from the information field.
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == '\0'))
+    text.remove_suffix(1);
+  AppendEscaped(text_, text);
+  EmitTraffic(PortWhere(port), "tx", text_);
+}
+
+void OperatorView::NoteServerTraffic(bool incoming, std::string_view line) {
+  if (!wantsTraffic()) return;
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  text_.clear();
+  AppendEscaped(text_, line);
+  EmitTraffic("APRS-IS", incoming ? "rx" : "send", text_);
 }
 
 void OperatorView::SecondTick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,18 @@ class OperatorView {
   void NoteBeacon(std::size_t port, bool position, BeaconOutcome reason, std::string_view tnc2);
   void NoteEngineLink(EngineLinkReason reason, std::string_view detail);
 
+  // The traffic itself, for the sinks that want it (the traffic log); each
+  // call costs nothing more than the check while none listens.
+  bool wantsTraffic() const { return trafficSinks_ > 0; }
+  // A frame as the engine reported hearing it, before anything is decided.
+  void NoteReceived(std::size_t port, std::span<const std::uint8_t> raw);
+  // A unit we hand to the engine: frames are told, requests are not.
+  void NoteSentUnit(std::span<const std::uint8_t> unit);
+  // The engine's report of a frame it transmitted (its monitor text).
+  void NoteTransmitted(int port, std::string_view text);
+  // A line from or to the APRS-IS server, its line end left off.
+  void NoteServerTraffic(bool incoming, std::string_view line);
+
   // A station event: kept in the event log and passed to every sink.
   void Event(std::string_view name, std::string_view text);
 
@@ -76,6 +89,9 @@ class OperatorView {
  private:
   void Emit(std::string_view where, std::string_view verdict, std::string_view reason,
             std::string_view text);
+  void EmitTraffic(std::string_view where, std::string_view kind, std::string_view text);
+  // "Port1", or a name made up for a port the engine never listed.
+  std::string_view PortWhere(int port);
 
   const Clock& clock_;
   std::vector<OperatorSink*> sinks_;
@@ -88,6 +104,10 @@ class OperatorView {
   int statsEveryMinutes_ = 60;
   std::int64_t ticks_ = 0;
   std::string text_;  // reused for each verdict's text
+  std::size_t trafficSinks_ = 0;
+  std::string trafficWhere_;
+  // Decoding room for the traffic texts, made on first use.
+  std::unique_ptr<FrameRecord> trafficFrame_;
 };
 
 }  // namespace kelvarin

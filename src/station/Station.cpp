@@ -48,6 +48,9 @@ Station::Station(SettingsStore& store, MonitorSink& monitor, Clock& clock,
   hooks.onDropped = [this](ServerLineResult result, std::string_view line) {
     core_.OnServerLineDropped(result, line);
   };
+  hooks.onTraffic = [this](bool incoming, std::string_view line) {
+    core_.view().NoteServerTraffic(incoming, line);
+  };
   aprs_.SetHooks(std::move(hooks));
 }
 
@@ -68,12 +71,15 @@ Station::~Station() { Shutdown(); }
 void Station::Start() {
   const std::string server = keys::kAprsServer().Read(store_);
   const bool aprsAtStart = keys::kAprsConnectAtStartup().Read(store_);
+  const std::string& trafficLog = core_.viewSettings().trafficLog;
+  trafficLog_.SetPath(trafficLog, false);
   core_.view().Event(
       "start", std::string(VersionText()) + " starting; settings " +
                    (settingsFileName_.empty() ? std::string("(default)") : settingsFileName_) +
                    "; packet engine " + EngineAddress() + "; APRS-IS server " +
                    (server.empty() ? std::string("none") : server) +
-                   (aprsAtStart ? " (connect at start-up)" : " (no connect at start-up)"));
+                   (aprsAtStart ? " (connect at start-up)" : " (no connect at start-up)") +
+                   "; traffic log " + (trafficLog.empty() ? std::string("none") : trafficLog));
   ConnectEngine();
   timer_.start();
   core_.ReloadI2rfSettings();
@@ -193,12 +199,14 @@ void Station::ReloadSettings() {
     core_.view().Event("settings_reload_failed", *problem);
   }
   core_.ReloadSettings();
+  trafficLog_.SetPath(core_.viewSettings().trafficLog);
   aprs_.ReloadSettings();
   core_.view().Event("settings_reloaded", "settings read again");
 }
 
 void Station::Tick() {
   core_.Tick();
+  trafficLog_.Poll();
   aprs_.SecondTick();
   if (engineRetry_.Tick() && !engine_) {
     StartEngineConnect();

@@ -12,6 +12,7 @@
 #include "engine/PESocket.h"
 #include "gateway/AprsServerLink.h"
 #include "station/StationCore.h"
+#include "station/TrafficLogSink.h"
 
 namespace kelvarin {
 
@@ -51,8 +52,12 @@ class Station : public QObject {
   // "Send Beacon".
   void SendBeaconsNow();
   // What closing the property sheet does: every port record and the
-  // Internet-to-RF settings read their keys again; nothing reconnects.
+  // Internet-to-RF settings read their keys again; nothing reconnects. The
+  // traffic log is opened again (by its new name, if it changed).
   void ReloadSettings();
+  // After the traffic log was rotated away: the same name, a new file.
+  void ReopenTrafficLog() { trafficLog_.Reopen(); }
+  TrafficLogSink& trafficLog() { return trafficLog_; }
 
   // "Connect to APRS Server...": connects when there is no client, else ends it.
   void ConnectAprsServer();
@@ -104,6 +109,7 @@ class Station : public QObject {
   MonitorSink& monitor_;
   ConnectFailurePolicy policy_;
   StationCore core_;
+  TrafficLogSink trafficLog_{core_.view()};
   std::unique_ptr<PESocket> engine_;
   AprsServerLink aprs_;
   QTimer timer_;

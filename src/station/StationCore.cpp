@@ -142,6 +142,7 @@ void StationCore::OnRawFrame(const EngineUnit& unit) {
     view_.NoteEngineLink(EngineLinkReason::UnknownPort, UnitDetail(unit.header));
     return;
   }
+  view_.NoteReceived(static_cast<std::size_t>(port), unit.data);
   PortRecord& record = ports_[static_cast<std::size_t>(port)];
   gateAsked_ = false;
   heardRaw_ = unit.data;
@@ -167,8 +168,10 @@ void StationCore::OnMonitorText(const EngineUnit& unit) {
   monitor_.ShowMonitorText(kMonitorAll, MonitorPane::Upper, text, kind);
   if (port >= 0 && port < static_cast<int>(ports_.size()))
     monitor_.ShowMonitorText(MonitorOfPort(port), MonitorPane::Upper, text, kind);
-  if (kind == 'T')
+  if (kind == 'T') {
+    view_.NoteTransmitted(port, text);
     NoteOwnTransmission(ports_, text, port, unit.header.callFrom, unit.header.callTo);
+  }
 }
 
 void StationCore::NoteBeacons(const PortRecord& port, const BeaconTickResult& result) {

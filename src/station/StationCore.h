@@ -35,8 +35,11 @@ class StationCore : public UnitHandler, public RfGate, public DigiObserver {
 
   // Null while there is no engine connection: frames are then decided and
   // shown but not sent.
-  void SetEngine(EngineSender* engine) { engine_ = engine; }
-  EngineSender* engine() const { return engine_; }
+  void SetEngine(EngineSender* engine) {
+    engineTap_.target = engine;
+    engine_ = engine != nullptr ? &engineTap_ : nullptr;
+  }
+  EngineSender* engine() const { return engineTap_.target; }
   // The APRS-IS connection, null when there is none; frames heard on RF are
   // gated through it.
   void SetServer(ServerSender* server) { server_ = server; }
@@ -103,10 +106,22 @@ class StationCore : public UnitHandler, public RfGate, public DigiObserver {
   void ApplyViewSettings();
   void NoteBeacons(const PortRecord& port, const BeaconTickResult& result);
 
+  // Every unit for the engine passes here, so the traffic log sees each
+  // frame we send, whoever sent it (digipeater, beacons, the gate).
+  struct EngineTap : EngineSender {
+    explicit EngineTap(OperatorView& view) : view(view) {}
+    void SendUnit(std::span<const std::uint8_t> unit) override {
+      target->SendUnit(unit);
+      view.NoteSentUnit(unit);
+    }
+    OperatorView& view;
+    EngineSender* target = nullptr;
+  };
+
   SettingsStore& store_;
   MonitorSink& monitor_;
   Clock& clock_;
-  EngineSender* engine_ = nullptr;
+  EngineSender* engine_ = nullptr;  // the tap while there is an engine
   ServerSender* server_ = nullptr;
   I2rfSettings i2rf_;
   IgateRulesSettings igateRules_;
@@ -125,6 +140,7 @@ class StationCore : public UnitHandler, public RfGate, public DigiObserver {
   OperatorView view_;
   // Who the gate has heard where: the view's heard lists.
   ViewHeardQuery heardQuery_{view_};
+  EngineTap engineTap_{view_};
   ViewSettings viewSettings_;
   // Decoding room for the digipeater and for the gate (which may be asked
   // while the digipeater's frame is still in use), made once.

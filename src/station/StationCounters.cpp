@@ -99,6 +99,8 @@ std::vector<CounterRow> CounterTable(const StationCounters& counters, std::int64
   rows.push_back(StationRow("aprs_losses", "APRS-IS connections lost", counters.aprsLosses));
   rows.push_back(
       StationRow("traffic_log_errors", "traffic log write errors", counters.trafficLogErrors));
+  rows.push_back(StationRow("traffic_log_lost", "traffic log lines lost while the disk was behind",
+                            counters.trafficLogLost));
   const std::int64_t up = nowMs > counters.startMs ? (nowMs - counters.startMs) / 1000 : 0;
   rows.push_back(StationRow("uptime_seconds", "uptime (seconds)", static_cast<std::uint64_t>(up)));
   return rows;

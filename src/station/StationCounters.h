@@ -35,7 +35,8 @@ struct StationCounters {
   std::uint64_t engineLosses = 0;
   std::uint64_t aprsConnects = 0;
   std::uint64_t aprsLosses = 0;
-  std::uint64_t trafficLogErrors = 0;
+  std::uint64_t trafficLogErrors = 0;  // lines the file would not take
+  std::uint64_t trafficLogLost = 0;    // lines given up while the disk was behind
   std::int64_t startMs = 0;
 };
 
