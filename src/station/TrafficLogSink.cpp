@@ -42,7 +42,8 @@ void TrafficLogSink::Poll() {
   StationCounters& counters = view_.counters();
   counters.trafficLogErrors += report.failedLines;
   counters.trafficLogLost += report.lostLines;
-  if (report.removed) {
+  // Removed with its directory: the failure to make it again says it all.
+  if (report.removed && report.failures == 0) {
     view_.Event("traffic_log_removed",
                 "the traffic log " + path_ + " was removed; writing a new one");
   }

@@ -73,8 +73,10 @@ class HeadlessProgram {
  public:
   enum class Output { Keep, Drop };
 
-  explicit HeadlessProgram(const QString& settings, Output output = Output::Keep) {
-    process_.setProgram(KelvarinBinary());
+  // `program` may be kelvarind, which takes the same options.
+  explicit HeadlessProgram(const QString& settings, Output output = Output::Keep,
+                           const QString& program = KelvarinBinary()) {
+    process_.setProgram(program);
     process_.setArguments({QStringLiteral("--headless"), QStringLiteral("--settings"), settings});
     if (output == Output::Drop) process_.setStandardOutputFile(QProcess::nullDevice());
     process_.start();
@@ -106,6 +108,8 @@ class HeadlessProgram {
     if (elapsedMs) *elapsedMs = timer.elapsed();
     return process_.exitCode();
   }
+  // Everything read from standard output so far.
+  const QString& output() const { return out_; }
   QString errors() { return QString::fromLocal8Bit(process_.readAllStandardError()); }
   QProcess& process() { return process_; }
 
