@@ -28,8 +28,8 @@ void TrafficLogSink::SetPath(const std::string& path, bool announce) {
     listening_ = true;
   }
   if (changed && announce) {
-    view_.Event("traffic_log", path_.empty() ? std::string("no traffic log")
-                                             : "traffic log written to " + path_);
+    view_.Event("traffic_log",
+                path_.empty() ? std::string("no traffic log") : "traffic log written to " + path_);
   }
 }
 
@@ -49,7 +49,8 @@ void TrafficLogSink::Poll() {
   }
   if (!failureReported_ && report.failures > 0) {
     view_.Event("traffic_log_error", "cannot write the traffic log " + path_ + ": " +
-                                         report.problem + "; its lines are lost until a write "
+                                         report.problem +
+                                         "; its lines are lost until a write "
                                          "succeeds");
     failureReported_ = true;
   }
@@ -60,8 +61,7 @@ void TrafficLogSink::Poll() {
   // A disk that falls behind loses lines too; said once until it keeps up.
   if (report.lostLines > 0 && !lossReported_) {
     view_.Event("traffic_log_behind", "the disk does not keep up with the traffic log " + path_ +
-                                          "; " + std::to_string(report.lostLines) +
-                                          " lines lost");
+                                          "; " + std::to_string(report.lostLines) + " lines lost");
   }
   lossReported_ = report.lostLines > 0;
 }

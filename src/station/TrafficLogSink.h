@@ -18,8 +18,8 @@ class OperatorView;
 // operator's view once per spell of failing, and counted there.
 class TrafficLogSink : public OperatorSink {
  public:
-  explicit TrafficLogSink(OperatorView& view, std::size_t maxQueuedBytes =
-                                                  TrafficLogWriter::kDefaultMaxQueuedBytes);
+  explicit TrafficLogSink(OperatorView& view,
+                          std::size_t maxQueuedBytes = TrafficLogWriter::kDefaultMaxQueuedBytes);
   ~TrafficLogSink() override;
   TrafficLogSink(const TrafficLogSink&) = delete;
   TrafficLogSink& operator=(const TrafficLogSink&) = delete;
@@ -35,9 +35,7 @@ class TrafficLogSink : public OperatorSink {
   // Once a second on the main thread: counts what failed and tells the view.
   void Poll();
   // For tests and shutdown: until everything queued has been tried.
-  bool WaitUntilWritten(std::chrono::milliseconds limit) {
-    return writer_.WaitUntilWritten(limit);
-  }
+  bool WaitUntilWritten(std::chrono::milliseconds limit) { return writer_.WaitUntilWritten(limit); }
 
   void OnVerdict(const Verdict& verdict) override;
   void OnEvent(const StationEvent& event) override;

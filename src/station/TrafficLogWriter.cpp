@@ -193,8 +193,8 @@ TrafficLogWriter::Report TrafficLogWriter::TakeReport() {
 
 bool TrafficLogWriter::WaitUntilWritten(std::chrono::milliseconds limit) {
   std::unique_lock lock(shared_->mutex);
-  return shared_->written.wait_for(
-      lock, limit, [this] { return shared_->items.empty() && !shared_->busy; });
+  return shared_->written.wait_for(lock, limit,
+                                   [this] { return shared_->items.empty() && !shared_->busy; });
 }
 
 }  // namespace kelvarin

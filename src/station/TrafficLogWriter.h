@@ -40,11 +40,11 @@ class TrafficLogWriter {
   struct Report {
     std::uint64_t failedLines = 0;  // not written: the file or its directory failed
     std::uint64_t lostLines = 0;    // not queued: too much was waiting
-    int failures = 0;    // times writing went from working to failing
-    int recoveries = 0;  // times it went from failing to working
-    bool failing = false;  // the last attempt failed
-    bool removed = false;  // the file had been removed; a new one was made
-    std::string problem;   // why writing last began to fail
+    int failures = 0;               // times writing went from working to failing
+    int recoveries = 0;             // times it went from failing to working
+    bool failing = false;           // the last attempt failed
+    bool removed = false;           // the file had been removed; a new one was made
+    std::string problem;            // why writing last began to fail
   };
   Report TakeReport();
 

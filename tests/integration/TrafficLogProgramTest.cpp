@@ -1,13 +1,15 @@
 // The traffic log of the running program: rotated away (rename, then
 // SIGHUP) while frames flow, not one line is lost between the two files;
 // on a full disk the digipeater goes on repeating and the event log says so
-// once.
+// once; and the desktop program keeps the same log and rotates it the same
+// way.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,7 +56,8 @@ TEST(TrafficLogProgramTest, RenameAndSighupWhileFramesFlowLosesNoLine) {
   const QString rotated = log + QStringLiteral(".1");
   HeadlessProgram station(test::WriteDigipeaterSettings(dir, engine.serverPort(),
                                                         QStringLiteral("TRAFFICLOG=%1\n").arg(log)),
-                          HeadlessProgram::Output::Drop, test::ProgramPath(QStringLiteral("kelvarind")));
+                          HeadlessProgram::Output::Drop,
+                          test::ProgramPath(QStringLiteral("kelvarind")));
   ASSERT_TRUE(QTest::qWaitFor([&] { return engine.rawClientCount() == 1; }, kWaitMs));
 
   // Every frame its own, so each is repeated once; the rotation comes in the
@@ -72,8 +75,8 @@ TEST(TrafficLogProgramTest, RenameAndSighupWhileFramesFlowLosesNoLine) {
   const auto counted = [&](const QString& whereKind) {
     return CountKind(LogLines(rotated), whereKind) + CountKind(LogLines(log), whereKind);
   };
-  EXPECT_TRUE(QTest::qWaitFor([&] { return counted(QStringLiteral("Port1 rx")) == kFrames; },
-                              kWaitMs))
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return counted(QStringLiteral("Port1 rx")) == kFrames; }, kWaitMs))
       << counted(QStringLiteral("Port1 rx"));
   EXPECT_EQ(counted(QStringLiteral("Port1 send")), kFrames);
   EXPECT_EQ(counted(QStringLiteral("Port1 digi")), kFrames);
@@ -106,8 +109,8 @@ TEST(TrafficLogProgramTest, FullDiskKeepsTheDigipeaterGoingAndIsReportedOnce) {
   engine.AddPort("Port1 simulated radio");
   ASSERT_TRUE(engine.Listen(0));
   QTemporaryDir dir;
-  HeadlessProgram station(test::WriteDigipeaterSettings(
-      dir, engine.serverPort(), QStringLiteral("TRAFFICLOG=/dev/full\n")));
+  HeadlessProgram station(test::WriteDigipeaterSettings(dir, engine.serverPort(),
+                                                        QStringLiteral("TRAFFICLOG=/dev/full\n")));
   ASSERT_TRUE(QTest::qWaitFor([&] { return engine.rawClientCount() == 1; }, kWaitMs));
 
   // Over several seconds, so that the error is looked at more than once.
@@ -121,8 +124,7 @@ TEST(TrafficLogProgramTest, FullDiskKeepsTheDigipeaterGoingAndIsReportedOnce) {
   station.Signal(SIGHUP);
   ASSERT_TRUE(station.WaitForOutput(QStringLiteral("event settings_reloaded")));
   engine.Hear(0, "N0ABC>APRS,WIDE2-2:>after reload");
-  ASSERT_TRUE(
-      QTest::qWaitFor([&] { return engine.transmitted().size() == kFrames + 1; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return engine.transmitted().size() == kFrames + 1; }, kWaitMs));
   QTest::qWait(1500);
   station.Signal(SIGUSR2);
   ASSERT_TRUE(station.WaitForOutput(QStringLiteral("end of report")));
@@ -138,6 +140,48 @@ TEST(TrafficLogProgramTest, FullDiskKeepsTheDigipeaterGoingAndIsReportedOnce) {
   ASSERT_TRUE(m.hasMatch()) << out.toStdString();
   // Every line of the run failed: the frames' and the events' lines.
   EXPECT_GE(m.captured(1).toInt(), 2 * (kFrames + 1));
+}
+
+TEST(TrafficLogProgramTest, TheDesktopProgramWritesAndRotatesItToo) {
+  test::TestApp();
+  sim::SimEngine engine;
+  engine.AddPort("Port1 simulated radio");
+  ASSERT_TRUE(engine.Listen(0));
+  QTemporaryDir dir;
+  const QString log = dir.filePath(QStringLiteral("traffic.log"));
+  QProcess desktop;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  desktop.setProcessEnvironment(env);
+  desktop.start(test::KelvarinBinary(),
+                {QStringLiteral("--settings"),
+                 test::WriteDigipeaterSettings(dir, engine.serverPort(),
+                                               QStringLiteral("TRAFFICLOG=%1\n").arg(log))});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return engine.rawClientCount() == 1; }, kWaitMs));
+  engine.Hear(0, "N0ABC>APRS,WIDE2-2:>before");
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return CountKind(LogLines(log), QStringLiteral("Port1 rx")) == 1; }, kWaitMs));
+
+  ASSERT_TRUE(QFile::rename(log, log + QStringLiteral(".1")));
+  ::kill(static_cast<pid_t>(desktop.processId()), SIGHUP);
+  // Heard until one reaches the new file: the signal and the frames race.
+  int heard = 1;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        engine.Hear(0, "N0ABC>APRS,WIDE2-2:>after " + std::to_string(heard++));
+        QTest::qWait(50);
+        return CountKind(LogLines(log), QStringLiteral("Port1 rx")) > 0;
+      },
+      kWaitMs));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return CountKind(LogLines(log + QStringLiteral(".1")), QStringLiteral("Port1 rx")) +
+                   CountKind(LogLines(log), QStringLiteral("Port1 rx")) ==
+               heard;
+      },
+      kWaitMs));
+  ::kill(static_cast<pid_t>(desktop.processId()), SIGTERM);
+  EXPECT_TRUE(desktop.waitForFinished(5000));
 }
 
 }  // namespace

@@ -65,8 +65,8 @@ TEST(OperatorText, TrafficLinesCarryTheDateAndAlwaysSixFields) {
 
 TEST(OperatorText, SentUnitsReadAsTheFramesTheyCarry) {
   test::RecordingSender sender;
-  const auto raw = test::BuildRawFrame("N0ABC", "APRS", {{"N0CALL-10", true}, {"WIDE2-1"}},
-                                       "\r>bell\x07");
+  const auto raw =
+      test::BuildRawFrame("N0ABC", "APRS", {{"N0CALL-10", true}, {"WIDE2-1"}}, "\r>bell\x07");
   ASSERT_EQ(SendRawFrame(sender, 1, raw), SendResult::Sent);
   const std::string info = ">Kelvarin";
   const auto infoBytes = test::Bytes(info);
