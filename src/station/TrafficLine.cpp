@@ -11,10 +11,15 @@ namespace kelvarin {
 namespace {
 
 void AppendNumber(std::string& out, int value, int width) {
-  std::string digits = std::to_string(value < 0 ? 0 : value);
-  if (digits.size() < static_cast<std::size_t>(width))
-    out.append(static_cast<std::size_t>(width) - digits.size(), '0');
-  out += digits;
+  char digits[12];
+  int n = 0;
+  unsigned rest = value < 0 ? 0u : static_cast<unsigned>(value);
+  do {
+    digits[n++] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0 && n < 11);
+  for (int pad = n; pad < width; ++pad) out += '0';
+  while (n > 0) out += digits[--n];
 }
 
 void AppendStamp(std::string& out, const LocalDate& date, const TimeOfDay& time) {
@@ -58,7 +63,11 @@ std::string FormatTrafficLine(const LocalDate& date, const Verdict& verdict) {
 }
 
 std::string FormatTrafficEventLine(const LocalDate& date, const StationEvent& event) {
-  return FormatTrafficLine(date, Verdict{event.time, "Station", "event", event.name, event.text});
+  // Event texts are ours, but some carry what a server said: escaped like
+  // the traffic, so that a line stays one line.
+  std::string text;
+  AppendEscaped(text, event.text);
+  return FormatTrafficLine(date, Verdict{event.time, "Station", "event", event.name, text});
 }
 
 bool AppendSentUnitTnc2(std::string& out, std::span<const std::uint8_t> unit, FrameRecord& scratch,

@@ -17,6 +17,8 @@ namespace kelvarin {
 
 namespace {
 
+constexpr std::chrono::milliseconds kGather{20};
+
 struct Item {
   std::string text;  // a line, or the path to open
   bool open = false;
@@ -35,6 +37,7 @@ struct TrafficLogWriter::Shared {
   std::size_t queuedBytes = 0;
   bool busy = false;  // items are out of the queue but not yet written
   bool stop = false;
+  bool hurry = false;  // somebody waits for the queue to drain
   Report report;
 
   // The writing thread's own.
@@ -50,6 +53,12 @@ struct TrafficLogWriter::Shared {
     for (;;) {
       wake.wait(lock, [this] { return stop || !items.empty(); });
       if (items.empty()) break;
+      // Lines come a few at a time (each frame brings several); gathering
+      // them for a moment makes one write of many instead of many of one,
+      // and keeps this thread from competing with the station for the CPU.
+      wake.wait_for(lock, kGather,
+                    [this] { return stop || hurry || queuedBytes >= maxQueuedBytes / 4; });
+      hurry = false;
       std::deque<Item> batch;
       batch.swap(items);
       queuedBytes = 0;
@@ -173,9 +182,15 @@ bool TrafficLogWriter::Write(std::string line) {
     ++shared_->report.lostLines;
     return false;
   }
+  // The writer needs waking for the first line (it waits for work) and when
+  // enough has gathered; every other line would only wake it for nothing.
+  const bool first = shared_->items.empty();
+  const std::size_t threshold = shared_->maxQueuedBytes / 4;
+  const bool enough =
+      shared_->queuedBytes < threshold && shared_->queuedBytes + line.size() >= threshold;
   shared_->queuedBytes += line.size();
   shared_->items.push_back(Item{std::move(line), false});
-  shared_->wake.notify_one();
+  if (first || enough) shared_->wake.notify_one();
   return true;
 }
 
@@ -193,6 +208,8 @@ TrafficLogWriter::Report TrafficLogWriter::TakeReport() {
 
 bool TrafficLogWriter::WaitUntilWritten(std::chrono::milliseconds limit) {
   std::unique_lock lock(shared_->mutex);
+  shared_->hurry = true;
+  shared_->wake.notify_all();
   return shared_->written.wait_for(lock, limit,
                                    [this] { return shared_->items.empty() && !shared_->busy; });
 }
