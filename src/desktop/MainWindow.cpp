@@ -204,7 +204,13 @@ void MainWindow::OnPortsChanged(int firstNewPort) {
 
 void MainWindow::ShowTransmitWarnings(const QStringList& warnings) {
   transmitWarning_->setVisible(!warnings.isEmpty());
-  if (warnings.isEmpty()) return;
+  // The status bar paints its message over the widgets beside it: the
+  // warning takes the place of "Ready" while it shows, and gives it back.
+  if (warnings.isEmpty()) {
+    if (statusBar()->currentMessage().isEmpty()) statusBar()->showMessage(tr("Ready"));
+    return;
+  }
+  statusBar()->clearMessage();
   transmitWarning_->setText(
       warnings.size() == 1
           ? warnings.front()

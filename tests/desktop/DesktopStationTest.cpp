@@ -104,6 +104,8 @@ TEST_F(DesktopStationTest, StatusBarWarnsWhileAPortCannotTransmit) {
   // Calls are set, positions are not.
   ASSERT_TRUE(QTest::qWaitFor([&] { return warning->isVisible(); }, kWaitMs));
   EXPECT_TRUE(warning->text().startsWith(QStringLiteral("Port1 sends no position report")));
+  // Nothing is written over it.
+  EXPECT_EQ(frame->statusBar()->currentMessage(), QString());
   EXPECT_TRUE(warning->toolTip().contains(QStringLiteral("Port2 sends no position report")));
 
   for (const char* port : {"0", "1"}) {
@@ -118,6 +120,7 @@ TEST_F(DesktopStationTest, StatusBarWarnsWhileAPortCannotTransmit) {
   store.WriteProfileString(kSettingsSection, "MYCALL1", "N0CALL-11");
   frame->station().ReloadSettings();
   EXPECT_FALSE(warning->isVisible());
+  EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Ready"));
 }
 
 TEST_F(DesktopStationTest, StatusBarShowsTheServersAnswerToTheLoginUnderTheIgateRules) {
