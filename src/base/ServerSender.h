@@ -17,6 +17,9 @@ class ServerSender {
   // Under the IGate rules: the login call once the server has verified it;
   // empty until then, and for a receive-only login.
   virtual std::string_view verifiedLogin() const { return {}; }
+  // Under the IGate rules: the call the current connection logs in with,
+  // verified or not; empty when there is no such connection.
+  virtual std::string_view loginCall() const { return {}; }
 };
 
 }  // namespace kelvarin

@@ -68,6 +68,11 @@ std::string AprsServerLink::loginStatus() const {
   return client_->loginResponse()->status;
 }
 
+std::string_view AprsServerLink::loginCall() const {
+  if (!igateRules_ || !client_) return {};
+  return login_;
+}
+
 std::string_view AprsServerLink::verifiedLogin() const {
   if (!igateRules_ || receiveOnly_ || !connected()) return {};
   const auto& response = client_->loginResponse();

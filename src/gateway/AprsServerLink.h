@@ -65,6 +65,7 @@ class AprsServerLink : public ServerSender {
   bool connected() const override;
   bool SendLine(std::string_view line) override;
   std::string_view verifiedLogin() const override;
+  std::string_view loginCall() const override;
   // The server's answer to the current login under the IGate rules
   // ("verified", "unverified"); empty until it came.
   std::string loginStatus() const;

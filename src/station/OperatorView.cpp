@@ -123,6 +123,16 @@ void OperatorView::NoteRfGate(std::size_t port, Rf2iReason reason, const FrameRe
        DescribeRf2iReason(reason).name, text_);
 }
 
+void OperatorView::NoteRfGateLine(std::size_t port, Rf2iReason reason, std::string_view line) {
+  if (port >= counters_.ports.size()) return;
+  Bump(counters_.ports[port].rf2i, reason);
+  if (sinks_.empty()) return;
+  text_.clear();
+  AppendEscaped(text_, line);
+  Emit(portNames_[port], reason == Rf2iReason::Gated ? "gate" : "nogate",
+       DescribeRf2iReason(reason).name, text_);
+}
+
 void OperatorView::CountRfNotGated(std::size_t port, Rf2iReason reason) {
   if (port < counters_.ports.size()) Bump(counters_.ports[port].rf2i, reason);
 }

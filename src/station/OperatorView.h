@@ -58,6 +58,9 @@ class OperatorView {
                     std::span<const std::uint8_t> raw);
   void NoteRfGate(std::size_t port, Rf2iReason reason, const FrameRecord* frame,
                   std::span<const std::uint8_t> raw);
+  // A line of the station's own for APRS-IS from a port (its position
+  // report), with what became of it.
+  void NoteRfGateLine(std::size_t port, Rf2iReason reason, std::string_view line);
   // Counted without a verdict line: the frame's digipeat verdict already
   // says what happened, and a port that gates nothing would double every line.
   void CountRfNotGated(std::size_t port, Rf2iReason reason);

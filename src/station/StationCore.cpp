@@ -211,8 +211,10 @@ void StationCore::SendBeaconsNow() {
 }
 
 void StationCore::SendOwnPositions(const std::vector<bool>& due) {
-  if (!igateRules_.enabled || server_ == nullptr || !server_->connected()) return;
-  const std::string_view login = server_->verifiedLogin();
+  if (!igateRules_.enabled || server_ == nullptr) return;
+  // The call the station logs in with, verified or not: a report that
+  // cannot go up yet is a drop with its reason, not a report for nobody.
+  const std::string_view login = server_->loginCall();
   if (login.empty()) return;
   for (std::size_t i = 0; i < ports_.size(); ++i) {
     const PositionRecord& position = ports_[i].position;
@@ -224,9 +226,17 @@ void StationCore::SendOwnPositions(const std::vector<bool>& due) {
     std::string line = position.myCall + ">" + ReadToCall(store_) + ",TCPIP*:";
     line += PositionReportInfo(position);
     line = line.substr(0, line.find_first_of("\r\n"));
-    if (line.size() > kMaxIgateLineLength) continue;
-    line += "\r\n";
-    server_->SendLine(line);
+    Rf2iReason reason = Rf2iReason::Gated;
+    if (!server_->connected()) {
+      reason = Rf2iReason::NotConnected;
+    } else if (server_->verifiedLogin().empty()) {
+      reason = Rf2iReason::Unverified;
+    } else if (line.size() > kMaxIgateLineLength) {
+      reason = Rf2iReason::TooLong;
+    } else if (!server_->SendLine(line + "\r\n")) {
+      reason = Rf2iReason::NotSent;
+    }
+    view_.NoteRfGateLine(i, reason, line);
   }
 }
 

@@ -197,14 +197,20 @@ TEST_F(IgateProgramTest, VerifiedGateSendsStandardLinesGatesMessagesAndFollowsFi
 }
 
 TEST_F(IgateProgramTest, UnverifiedGateSendsNothingToTheInternet) {
-  ASSERT_TRUE(WriteFile(settings, Settings(engine.serverPort(), server.serverPort(), "12345")));
+  ASSERT_TRUE(WriteFile(settings, Settings(engine.serverPort(), server.serverPort(), "12345",
+                                           QStringLiteral("LATITUDE0=4903.50N\n"
+                                                          "LONGITUDE0=07201.75W\n"))));
   StartProgram();
   ASSERT_TRUE(WaitForOutput(QStringLiteral("N0GATE-10: unverified; nothing is gated to APRS-IS")));
   engine.Hear(0, "W1ABC-7>APRS,WIDE1-1:!4903.50N/07201.75W-x");
   ASSERT_TRUE(WaitForOutput(
       QStringLiteral("Port1 nogate unverified W1ABC-7>APRS,WIDE1-1:!4903.50N/07201.75W-x")));
   EXPECT_TRUE(output.contains(QStringLiteral("event aprs_unverified APRS-IS server KELVARIN-SIM")));
-  ExpectCounters(Report(), {{"rf2i_unverified", {1, 1}}, {"rf2i_gated", {0, 0}}});
+  // the own position report (sent now on SIGUSR1) goes on the air, not up
+  ::kill(static_cast<pid_t>(kelvarin.processId()), SIGUSR1);
+  ASSERT_TRUE(
+      WaitForOutput(QStringLiteral("Port1 nogate unverified N0GATE-10>APTQV,TCPIP*:=4903.50N")));
+  ExpectCounters(Report(), {{"rf2i_unverified", {2, 2}}, {"rf2i_gated", {0, 0}}});
   QTest::qWait(kQuietMs);
   EXPECT_TRUE(received.isEmpty());
   StopProgram();
