@@ -111,6 +111,9 @@ class StationCore : public UnitHandler, public RfGate, public DigiObserver {
   struct EngineTap : EngineSender {
     explicit EngineTap(OperatorView& view) : view(view) {}
     void SendUnit(std::span<const std::uint8_t> unit) override {
+      // A failed write may end the connection in the middle of a digipeat,
+      // while the digipeater still holds the tap for the next copy.
+      if (target == nullptr) return;
       target->SendUnit(unit);
       view.NoteSentUnit(unit);
     }

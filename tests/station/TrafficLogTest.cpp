@@ -106,6 +106,29 @@ TEST(TrafficLogTest, FileRemovedUnderTheStationIsMadeAgain) {
   EXPECT_TRUE(ReadAll(path).contains(QStringLiteral("N0ABC>APRS:two\n")));
 }
 
+TEST(TrafficLogTest, ANewNameTakesTheLinesFromThenOnAndEmptyStopsTheLog) {
+  QTemporaryDir dir;
+  const QString first = dir.filePath(QStringLiteral("first.log"));
+  const QString second = dir.filePath(QStringLiteral("second.log"));
+  Fixture f;
+  f.log.SetPath(first.toStdString(), false);
+  f.Line("N0ABC>APRS:one");
+  f.log.SetPath(second.toStdString());
+  f.Line("N0ABC>APRS:two");
+  f.log.SetPath("");
+  f.Line("N0ABC>APRS:three");
+  f.Settle();
+  const QString one = ReadAll(first);
+  const QString two = ReadAll(second);
+  EXPECT_TRUE(one.contains(QStringLiteral(":one\n")));
+  EXPECT_FALSE(one.contains(QStringLiteral(":two")));
+  EXPECT_TRUE(two.contains(QStringLiteral("Station event traffic_log traffic log written to ") +
+                           second + QLatin1Char('\n')));
+  EXPECT_TRUE(two.contains(QStringLiteral(":two\n")));
+  EXPECT_FALSE(two.contains(QStringLiteral(":three")));
+  EXPECT_EQ(f.recorder.Count("traffic_log no traffic log"), 1);
+}
+
 TEST(TrafficLogTest, AWriterStuckOnItsFileNeverHoldsUpTheStationAndCountsWhatItLoses) {
   QTemporaryDir dir;
   const QString fifo = dir.filePath(QStringLiteral("stuck"));
