@@ -10,24 +10,12 @@ namespace kelvarin {
 
 namespace {
 
-void AppendNumber(std::string& out, int value, int width) {
-  char digits[12];
-  int n = 0;
-  unsigned rest = value < 0 ? 0u : static_cast<unsigned>(value);
-  do {
-    digits[n++] = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest != 0 && n < 11);
-  for (int pad = n; pad < width; ++pad) out += '0';
-  while (n > 0) out += digits[--n];
-}
-
 void AppendStamp(std::string& out, const LocalDate& date, const TimeOfDay& time) {
-  AppendNumber(out, date.year, 4);
+  AppendZeroPadded(out, date.year, 4);
   out += '-';
-  AppendNumber(out, date.month, 2);
+  AppendZeroPadded(out, date.month, 2);
   out += '-';
-  AppendNumber(out, date.day, 2);
+  AppendZeroPadded(out, date.day, 2);
   out += ' ';
   AppendClockTime(out, time);
 }

@@ -2,27 +2,26 @@
 
 namespace kelvarin {
 
-namespace {
-
-void AppendDigits(std::string& out, int value, int width) {
-  char digits[8];
-  for (int i = width - 1; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  }
-  out.append(digits, static_cast<std::size_t>(width));
+void AppendZeroPadded(std::string& out, int value, int width) {
+  char digits[12];
+  int n = 0;
+  unsigned rest = value < 0 ? 0u : static_cast<unsigned>(value);
+  do {
+    digits[n++] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0 && n < 11);
+  for (int pad = n; pad < width; ++pad) out += '0';
+  while (n > 0) out += digits[--n];
 }
 
-}  // namespace
-
 void AppendClockTime(std::string& out, const TimeOfDay& time) {
-  AppendDigits(out, time.hour, 2);
+  AppendZeroPadded(out, time.hour, 2);
   out += ':';
-  AppendDigits(out, time.minute, 2);
+  AppendZeroPadded(out, time.minute, 2);
   out += ':';
-  AppendDigits(out, time.second, 2);
+  AppendZeroPadded(out, time.second, 2);
   out += '.';
-  AppendDigits(out, time.millisecond, 3);
+  AppendZeroPadded(out, time.millisecond, 3);
 }
 
 std::string FormatVerdictLine(const Verdict& verdict) {

@@ -6,6 +6,10 @@
 
 namespace kelvarin {
 
+// `value` in decimal, with leading zeros to `width` digits (a negative value
+// is written as 0): the fields of dates and clock times.
+void AppendZeroPadded(std::string& out, int value, int width);
+
 // "22:00:39.123" (local time).
 void AppendClockTime(std::string& out, const TimeOfDay& time);
 

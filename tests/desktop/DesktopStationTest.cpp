@@ -10,6 +10,7 @@
 #include <QTextBlock>
 
 #include "desktop/DesktopApp.h"
+#include "desktop/TwoPortDesktop.h"
 #include "desktop/MainWindow.h"
 #include "monitor/ColorRef.h"
 #include "monitor/MonitorArea.h"
@@ -25,36 +26,12 @@
 namespace kelvarin {
 namespace {
 
-constexpr int kWaitMs = 5000;
-
-class DesktopStationTest : public ::testing::Test {
+class DesktopStationTest : public test::TwoPortDesktop {
  protected:
-  void SetUp() override {
-    engine.AddPort("Port1 144.800 MHz");
-    engine.AddPort("Port2 430.500 MHz");
-    ASSERT_TRUE(engine.Listen(0));
-    store.WriteProfileString(kSettingsSection, "ComputerName", "127.0.0.1");
-    store.WriteProfileInt(kSettingsSection, "Port", engine.serverPort());
-    store.WriteProfileString(kSettingsSection, "MYCALL", "N0CALL-10");
-    for (int port : {0, 1}) {
-      store.WriteProfileString(kSettingsSection, "MYCALL" + std::to_string(port), "N0CALL-10");
-      store.WriteProfileInt(kSettingsSection, "WIDEN" + std::to_string(port), 1);
-    }
-    frame = std::make_unique<MainWindow>(store, clock, app);
-    frame->show();
-    frame->Start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.rawClientCount() == 1; }, kWaitMs));
-  }
-
   QString Upper(int monitor) {
     return frame->monitors().monitor(monitor)->pane(MonitorPane::Upper).toPlainText();
   }
 
-  sim::SimEngine engine;
-  MemorySettingsStore store;
-  test::FixedClock clock;
-  DesktopApp app{"May 31 2006"};
-  std::unique_ptr<MainWindow> frame;
 };
 
 TEST_F(DesktopStationTest, PortListMakesTabsAndTrafficReachesItsMonitors) {

@@ -20,6 +20,7 @@
 #include <cstdio>
 
 #include "desktop/DesktopApp.h"
+#include "desktop/TwoPortDesktop.h"
 #include "desktop/MainWindow.h"
 #include "desktop/statistics/CounterTableModel.h"
 #include "desktop/statistics/HeardTableModel.h"
@@ -33,28 +34,8 @@
 namespace kelvarin {
 namespace {
 
-constexpr int kWaitMs = 5000;
-
-class StationStatisticsWindowTest : public ::testing::Test {
+class StationStatisticsWindowTest : public test::TwoPortDesktop {
  protected:
-  void SetUp() override {
-    engine.AddPort("Port1 144.800 MHz");
-    engine.AddPort("Port2 430.500 MHz");
-    ASSERT_TRUE(engine.Listen(0));
-    store.WriteProfileString(kSettingsSection, "ComputerName", "127.0.0.1");
-    store.WriteProfileInt(kSettingsSection, "Port", engine.serverPort());
-    store.WriteProfileString(kSettingsSection, "MYCALL", "N0CALL-10");
-    for (int port : {0, 1}) {
-      store.WriteProfileString(kSettingsSection, "MYCALL" + std::to_string(port), "N0CALL-10");
-      store.WriteProfileInt(kSettingsSection, "WIDEN" + std::to_string(port), 1);
-    }
-    frame = std::make_unique<MainWindow>(store, clock, app);
-    frame->show();
-    frame->Start();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.rawClientCount() == 1; }, kWaitMs));
-  }
-
   OperatorView& view() { return frame->station().core().view(); }
 
   // Hears `tnc2` on `port` and waits until the station has counted it.
@@ -109,11 +90,6 @@ class StationStatisticsWindowTest : public ::testing::Test {
     ASSERT_EQ(window.tabs().currentIndex(), 1);
   }
 
-  sim::SimEngine engine;
-  MemorySettingsStore store;
-  test::FixedClock clock;
-  DesktopApp app{"May 31 2006"};
-  std::unique_ptr<MainWindow> frame;
 };
 
 TEST_F(StationStatisticsWindowTest, OpensFromTheViewMenuAndTheToolBarAsOneWindow) {
