@@ -38,7 +38,7 @@ class FakeAprsServer {
   }
   static QByteArray ReadUntilCrLf(QTcpSocket* client) {
     QByteArray received;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
           received += client->readAll();
           return received.contains("\r\n");
@@ -179,12 +179,12 @@ TEST_F(APRSServerClientTest, LinesTheServerWouldRefuseAreNeverSent) {
     if (c.sent) expected += c.line;
   }
   QByteArray received;
-  QTest::qWaitFor(
+  EXPECT_TRUE(QTest::qWaitFor(
       [&] {
         received += peer->readAll();
         return received.size() >= static_cast<qsizetype>(expected.size());
       },
-      kWaitMs);
+      kWaitMs));
   QTest::qWait(50);
   received += peer->readAll();
   EXPECT_EQ(received.toStdString(), expected);

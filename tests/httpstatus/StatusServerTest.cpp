@@ -45,7 +45,8 @@ class StatusServerTest : public ::testing::Test {
   QByteArray Exchange(const QByteArray& request) {
     auto socket = Open(request);
     QByteArray reply;
-    QTest::qWaitFor(
+    // A reply that never ends is the caller's to judge from what came.
+    (void)QTest::qWaitFor(
         [&] {
           reply += socket->readAll();
           return socket->state() == QAbstractSocket::UnconnectedState;
@@ -56,7 +57,7 @@ class StatusServerTest : public ::testing::Test {
 
   // Waits until `socket` has sent `text` (or is closed); all it read so far.
   static QByteArray ReadUntil(QTcpSocket& socket, QByteArray& buffer, const QByteArray& text) {
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
           buffer += socket.readAll();
           return buffer.contains(text) || socket.state() == QAbstractSocket::UnconnectedState;
@@ -168,7 +169,8 @@ TEST_F(StatusServerTest, SeventeenthClientGets503) {
   for (std::size_t i = 0; i < StatusListener::kMaxClients; ++i) {
     clients.push_back(Open("GET /events HTTP/1.1\r\nHost: x\r\n\r\n"));
   }
-  QTest::qWaitFor([&] { return server_.streams() == StatusListener::kMaxClients; }, 3000);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return server_.streams() == StatusListener::kMaxClients; }, 3000));
   ASSERT_EQ(server_.streams(), StatusListener::kMaxClients);
   const QByteArray refused = Exchange("GET / HTTP/1.1\r\nHost: x\r\n\r\n");
   EXPECT_TRUE(refused.startsWith("HTTP/1.1 503 Service Unavailable")) << refused.data();
@@ -176,7 +178,8 @@ TEST_F(StatusServerTest, SeventeenthClientGets503) {
   // One leaves; the next one is served.
   clients.back()->abort();
   clients.pop_back();
-  QTest::qWaitFor([&] { return server_.clients() < StatusListener::kMaxClients; }, 3000);
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return server_.clients() < StatusListener::kMaxClients; }, 3000));
   EXPECT_TRUE(Exchange("GET / HTTP/1.1\r\nHost: x\r\n\r\n").startsWith("HTTP/1.1 200"));
 }
 
@@ -221,7 +224,7 @@ TEST_F(StatusServerTest, NeverReadingClientIsDropped) {
   stalled.connectToHost(QHostAddress::LocalHost, server_.port());
   ASSERT_TRUE(stalled.waitForConnected(2000));
   stalled.write("GET /events HTTP/1.1\r\nHost: x\r\n\r\n");
-  QTest::qWaitFor([&] { return server_.streams() == 1; }, 3000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server_.streams() == 1; }, 3000));
   ASSERT_EQ(server_.streams(), 1u);
 
   const std::string text(200, 'x');
