@@ -71,6 +71,8 @@ class PESocket : public QObject, public EngineSender {
    public:
     PortListWatch(UnitHandler& inner, bool& answered) : inner_(inner), answered_(answered) {}
     void OnUnit(const EngineUnit& unit) override;
+    void OnUnitSkipped(const UnitHeader& header) override { inner_.OnUnitSkipped(header); }
+    void OnStreamOutOfStep(const UnitHeader& header) override { inner_.OnStreamOutOfStep(header); }
 
    private:
     UnitHandler& inner_;

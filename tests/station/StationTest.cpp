@@ -54,6 +54,10 @@ class StationTest : public ::testing::Test {
     return QTest::qWaitFor([&] { return engine_.transmitted().size() >= count; }, kWaitMs);
   }
 
+  static std::uint64_t Counted(const Station& station, EngineLinkReason reason) {
+    return station.core().view().counters().engineLink[static_cast<std::size_t>(reason)];
+  }
+
   bool Shown(std::string_view piece) const {
     for (const auto& s : monitor_.shown)
       if (s.text.find(piece) != std::string::npos) return true;
@@ -146,6 +150,7 @@ TEST_F(StationTest, GarbledUnitLengthStartsANewConnection) {
   engine_.SendToClients(header);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !station->hasEngineConnection(); }, kWaitMs));
   EXPECT_TRUE(Shown("impossible length"));
+  EXPECT_EQ(Counted(*station, EngineLinkReason::StreamOutOfStep), 1u);
   ASSERT_TRUE(QTest::qWaitFor([&] { return engine_.clientCount() == 0; }, kWaitMs));
   for (int i = 0; i < Station::kEngineRetrySeconds; ++i) station->Tick();
   ASSERT_TRUE(QTest::qWaitFor([&] { return engine_.rawClientCount() == 1; }, kWaitMs));
@@ -165,9 +170,10 @@ TEST_F(StationTest, HugePortListIsCutToTheTableBounds) {
   engine_.SendToClients(unit);
   engine_.Hear(0, "N0CALL-9>APRS,WIDE2-2:>still digipeating");
   ASSERT_TRUE(WaitForTransmissions(1));
-  // A list over the 3000-byte unit limit is skipped whole; one that fits is
-  // cut to 100 ports of 179 characters.
+  // A list over the 3000-byte unit limit is skipped whole, and counted; one
+  // that fits is cut to 100 ports of 179 characters.
   EXPECT_EQ(station->core().ports().size(), 2u);
+  EXPECT_EQ(Counted(*station, EngineLinkReason::OversizedUnitSkipped), 1u);
   list = "500;";
   for (int i = 0; i < 500; ++i) list += std::string(1, static_cast<char>('A' + i % 26)) + ";";
   list.replace(4, 1, std::string(1000, 'Z'));
