@@ -3,7 +3,8 @@
 // engine connection that drops the unit. BM_DigipeatFrameViewed does the
 // same with the operator's view on, as the station runs it: the heard list
 // (10,000 stations) updated and the outcome counted, with the machine's
-// clock. BM_HeardListNoteFrame is the heard-list update alone.
+// clock read once for each read from the engine. BM_HeardListNoteFrame is
+// the heard-list update alone.
 
 #include <benchmark/benchmark.h>
 
@@ -143,6 +144,10 @@ void BM_DigipeatFrameReused(benchmark::State& state) {
 }
 BENCHMARK(BM_DigipeatFrameReused)->Arg(0)->Arg(1000);
 
+// A read from the engine is 4 KB at most: about 20 frames with their monitor
+// texts when it is busy. The frames of one read share one clock reading.
+constexpr int kFramesPerRead = 20;
+
 // N0xxxx-ssid: distinct sources for a full heard list.
 std::string Source(int i) { return "N" + std::to_string(10000 + i) + "-" + std::to_string(i % 16); }
 
@@ -182,7 +187,12 @@ void BM_DigipeatFrameViewed(benchmark::State& state) {
   DecodeFrame(heard, raw);
   auto frame = std::make_unique<FrameRecord>();
 
+  int inRead = 0;
   for (auto _ : state) {
+    if (inRead-- == 0) {
+      view.BeginArrival();
+      inRead = kFramesPerRead - 1;
+    }
     const DigiOutcome outcome = DigipeatFrame(context, port, raw, *frame);
     view.NoteDigipeat(0, outcome, *frame, raw);
     port.dupeTable.Forget(heard.contentCrc);
@@ -217,7 +227,12 @@ void BM_DigipeatFrameFreshRecordViewed(benchmark::State& state) {
   const std::vector<std::uint8_t> raw = HeardFrame();
   FrameRecord heard;
   DecodeFrame(heard, raw);
+  int inRead = 0;
   for (auto _ : state) {
+    if (inRead-- == 0) {
+      view.BeginArrival();
+      inRead = kFramesPerRead - 1;
+    }
     const DigiOutcome outcome = DigipeatFrame(context, port, raw);
     view.NoteDigipeat(0, outcome, heard, raw);
     port.dupeTable.Forget(heard.contentCrc);

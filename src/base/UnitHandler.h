@@ -17,6 +17,10 @@ class UnitHandler {
   // A header announced a length no engine in step with us can send: nothing
   // more is read from this connection.
   virtual void OnStreamOutOfStep(const UnitHeader& /*header*/) {}
+  // The units of one read from the engine come between these two calls, so
+  // that a handler can do once per read what would cost too much per unit.
+  virtual void OnReadBegin() {}
+  virtual void OnReadEnd() {}
 };
 
 }  // namespace kelvarin

@@ -114,7 +114,9 @@ void PESocket::OnReadyRead() {
   while (!closing_) {
     const qint64 n = socket_.read(reinterpret_cast<char*>(chunk), kReadChunk);
     if (n <= 0) break;
+    handler_.OnReadBegin();
     receiver_.Feed(std::span<const std::uint8_t>(chunk, static_cast<std::size_t>(n)), handler_);
+    handler_.OnReadEnd();
     if (receiver_.broken()) {
       // Nothing after a garbled header can be trusted to be in step; a new
       // connection starts the stream afresh.

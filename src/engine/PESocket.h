@@ -73,6 +73,8 @@ class PESocket : public QObject, public EngineSender {
     void OnUnit(const EngineUnit& unit) override;
     void OnUnitSkipped(const UnitHeader& header) override { inner_.OnUnitSkipped(header); }
     void OnStreamOutOfStep(const UnitHeader& header) override { inner_.OnStreamOutOfStep(header); }
+    void OnReadBegin() override { inner_.OnReadBegin(); }
+    void OnReadEnd() override { inner_.OnReadEnd(); }
 
    private:
     UnitHandler& inner_;

@@ -9,34 +9,38 @@ namespace {
 
 std::string_view CutCall(std::string_view call) { return call.substr(0, kMaxHeardCall); }
 
-std::uint64_t HashCall(std::string_view call) {
-  // A call is at most 15 bytes: two overlapping 8-byte loads (or one short
-  // one) and a multiply-mix, far cheaper than a byte-at-a-time hash.
-  std::uint64_t a = 0;
-  std::uint64_t b = 0;
-  const std::size_t n = call.size();
-  if (n >= 8) {
-    std::memcpy(&a, call.data(), 8);
-    std::memcpy(&b, call.data() + n - 8, 8);
-  } else {
-    std::memcpy(&a, call.data(), n);
-  }
-  std::uint64_t h = (a ^ 0x9E3779B97F4A7C15ull) * 0xbf58476d1ce4e5b9ull;
-  h ^= (b + n) * 0x94d049bb133111ebull;
-  h ^= h >> 31;
-  h *= 0xbf58476d1ce4e5b9ull;
-  h ^= h >> 29;
-  return h;
-}
-
 std::size_t SlotCountFor(std::size_t capacity) {
   std::size_t slots = 16;
   while (slots < capacity * 2) slots *= 2;
   return slots;
 }
 
+// A switch rather than a search of "!=/@'`": this runs for every frame heard,
+// and the search was a library call.
 bool CarriesPosition(std::string_view info) {
-  return !info.empty() && std::string_view("!=/@'`").find(info.front()) != std::string_view::npos;
+  if (info.empty()) return false;
+  switch (info.front()) {
+    case '!':
+    case '=':
+    case '/':
+    case '@':
+    case '\'':
+    case '`':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Equal bytes, compared 16 at a time in place: a position report is some 20
+// to 100 bytes, where the library's compare costs more in its call and its
+// choice of method than in comparing.
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+  if (n < 16) return std::memcmp(a, b, n) == 0;
+  for (std::size_t i = 0; i + 16 <= n; i += 16) {
+    if (std::memcmp(a + i, b + i, 16) != 0) return false;
+  }
+  return std::memcmp(a + n - 16, b + n - 16, 16) == 0;
 }
 
 // Most stations send the same position again and again: comparing is
@@ -44,10 +48,44 @@ bool CarriesPosition(std::string_view info) {
 template <typename Text>
 void AssignIfChanged(Text& text, std::string_view value) {
   value = value.substr(0, sizeof text.bytes);
-  if (text.view() != value) text.Assign(value);
+  if (text.length != value.size() || !SameBytes(text.bytes, value.data(), value.size()))
+    text.Assign(value);
 }
 
 }  // namespace
+
+inline HeardList::CallKey HeardList::KeyOf(std::string_view call) {
+  // Two loads that overlap when the call is shorter than their sum: with the
+  // length, they say every byte.
+  CallKey key;
+  const char* p = call.data();
+  const std::size_t n = call.size();
+  key.length = n;
+  if (n >= 8) {
+    std::memcpy(&key.head, p, 8);
+    std::memcpy(&key.tail, p + n - 8, 8);
+  } else if (n >= 4) {
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + n - 4, 4);
+    key.head = low | static_cast<std::uint64_t>(high) << 32;
+  } else {
+    for (std::size_t i = 0; i < n; ++i) {
+      key.head |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    }
+  }
+  return key;
+}
+
+inline std::uint64_t HeardList::HashOf(const CallKey& key) {
+  std::uint64_t h = (key.head ^ 0x9E3779B97F4A7C15ull) * 0xbf58476d1ce4e5b9ull;
+  h ^= (key.tail + key.length) * 0x94d049bb133111ebull;
+  h ^= h >> 31;
+  h *= 0xbf58476d1ce4e5b9ull;
+  h ^= h >> 29;
+  return h;
+}
 
 HeardList::HeardList(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {
   slots_.assign(SlotCountFor(1), Slot{});
@@ -82,13 +120,18 @@ void HeardList::GrowIndex() {
   for (std::uint32_t i = 0; i < nodes_.size(); ++i) IndexInsert(i);
 }
 
-std::uint32_t HeardList::FindNode(std::string_view call, std::uint64_t hash) const {
+inline std::uint32_t HeardList::FindNode(const CallKey& key, std::uint64_t hash) const {
   const auto low = static_cast<std::uint32_t>(hash);
   for (std::size_t s = hash & slotMask_;; s = (s + 1) & slotMask_) {
     const Slot& slot = slots_[s];
     if (slot.node == kNone) return kNone;
-    if (slot.hash == low && nodes_[slot.node].call.view() == call) return slot.node;
+    if (slot.hash == low && nodes_[slot.node].key == key) return slot.node;
   }
+}
+
+std::uint32_t HeardList::FindNode(std::string_view call) const {
+  const CallKey key = KeyOf(CutCall(call));
+  return FindNode(key, HashOf(key));
 }
 
 void HeardList::IndexInsert(std::uint32_t node) {
@@ -136,10 +179,11 @@ void HeardList::PushFront(std::uint32_t node) {
   if (tail_ == kNone) tail_ = node;
 }
 
-HeardList::Node& HeardList::Touch(std::string_view call, std::int64_t nowMs) {
+inline HeardList::Node& HeardList::Touch(std::string_view call, std::int64_t nowMs) {
   call = CutCall(call);
-  const std::uint64_t hash = HashCall(call);
-  std::uint32_t index = FindNode(call, hash);
+  const CallKey key = KeyOf(call);
+  const std::uint64_t hash = HashOf(key);
+  std::uint32_t index = FindNode(key, hash);
   if (index == kNone) {
     if (nodes_.size() < capacity_) {
       if (SlotCountFor(nodes_.size() + 1) > slots_.size()) GrowIndex();
@@ -155,6 +199,7 @@ HeardList::Node& HeardList::Touch(std::string_view call, std::int64_t nowMs) {
     Node& fresh = nodes_[index];
     fresh = Node{};
     fresh.hash = hash;
+    fresh.key = key;
     fresh.call.Assign(call);
     fresh.firstMs = nowMs;
     IndexInsert(index);
@@ -171,31 +216,20 @@ HeardList::Node& HeardList::Touch(std::string_view call, std::int64_t nowMs) {
 
 void HeardList::NoteFrame(const FrameRecord& frame, std::int64_t nowMs) {
   Node& node = Touch(frame.source, nowMs);
-  // The path text is built in place, cut where the room ends.
-  char* out = node.path.bytes;
-  std::size_t length = 0;
-  const PathElement* lastRepeated = nullptr;
-  for (const PathElement& via : frame.path) {
-    // A via is at most 9 characters; with its comma and mark it fits in 11.
-    if (length + 11 > kMaxHeardPath) break;
-    if (length > 0) out[length++] = ',';
-    const std::size_t n = std::min<std::size_t>(via.call.size(), 9);
-    std::copy_n(via.call.data(), n, out + length);
-    length += n;
-    if (via.repeated) {
-      out[length++] = '*';
-      lastRepeated = &via;
-    }
+  // All eight vias' bytes in one copy whatever the path's length: a fixed
+  // size is a few vector moves, where a copy per via was a call each.
+  static_assert(ViaOffset(0) + sizeof node.viaAddresses <= sizeof frame.raw);
+  std::memcpy(node.viaAddresses.data(), frame.raw.data() + ViaOffset(0), sizeof node.viaAddresses);
+  const std::size_t vias = std::min(frame.path.size(), kMaxHeardVias);
+  std::uint8_t repeated = 0;
+  for (std::size_t i = 0; i < vias; ++i) {
+    if (frame.path[i].repeated) repeated |= static_cast<std::uint8_t>(1u << i);
   }
-  node.path.length = static_cast<std::uint8_t>(length);
-  node.direct = lastRepeated == nullptr;
-  if (node.direct) {
-    node.lastDirectMs = nowMs;
-    node.via.length = 0;
-  } else {
-    node.lastViaMs = nowMs;
-    node.via.Assign(lastRepeated->call);
-  }
+  node.pathIsText = false;
+  node.vias = static_cast<std::uint8_t>(vias);
+  node.repeatedVias = repeated;
+  node.direct = repeated == 0;
+  (node.direct ? node.lastDirectMs : node.lastViaMs) = nowMs;
   const std::string_view info(reinterpret_cast<const char*>(frame.info.data()),
                               static_cast<std::size_t>(frame.infoLength));
   if (CarriesPosition(info)) AssignIfChanged(node.position, info);
@@ -204,6 +238,7 @@ void HeardList::NoteFrame(const FrameRecord& frame, std::int64_t nowMs) {
 void HeardList::NoteLine(std::string_view source, std::string_view path, std::string_view info,
                          std::int64_t nowMs) {
   Node& node = Touch(source, nowMs);
+  node.pathIsText = true;
   node.path.Assign(path);
   node.direct = true;
   node.lastDirectMs = nowMs;
@@ -211,8 +246,7 @@ void HeardList::NoteLine(std::string_view source, std::string_view path, std::st
 }
 
 void HeardList::NoteLimited(std::string_view call, std::int64_t nowMs) {
-  call = CutCall(call);
-  const std::uint32_t index = FindNode(call, HashCall(call));
+  const std::uint32_t index = FindNode(call);
   if (index == kNone) return;
   ++nodes_[index].limited;
   nodes_[index].lastLimitedMs = nowMs;
@@ -229,29 +263,38 @@ HeardEntry HeardList::EntryOf(const Node& node) const {
   entry.limited = node.limited;
   entry.lastLimitedMs = node.lastLimitedMs;
   entry.direct = node.direct;
-  entry.via.assign(node.via.view());
-  entry.path.assign(node.path.view());
+  if (node.pathIsText) {
+    entry.path.assign(node.path.view());
+  } else {
+    for (std::size_t i = 0; i < node.vias; ++i) {
+      const std::string call = DecodeCallsign(std::span<const std::uint8_t, kAddressSize>(
+          &node.viaAddresses[i * kAddressSize], kAddressSize));
+      if (i > 0) entry.path += ',';
+      entry.path += call;
+      if ((node.repeatedVias >> i & 1u) != 0) {
+        entry.path += '*';
+        entry.via = call;  // the last one marked is the one it came through
+      }
+    }
+  }
   entry.position.assign(node.position.view());
   return entry;
 }
 
 std::optional<HeardEntry> HeardList::Find(std::string_view call) const {
-  call = CutCall(call);
-  const std::uint32_t node = FindNode(call, HashCall(call));
+  const std::uint32_t node = FindNode(call);
   if (node == kNone) return std::nullopt;
   return EntryOf(nodes_[node]);
 }
 
 std::int64_t HeardList::LastHeardMs(std::string_view call) const {
-  call = CutCall(call);
-  const std::uint32_t index = FindNode(call, HashCall(call));
+  const std::uint32_t index = FindNode(call);
   return index == kNone ? 0 : nodes_[index].lastMs;
 }
 
 bool HeardList::HeardWithin(std::string_view call, std::int64_t nowMs, std::int64_t windowMs,
                             HeardHow how) const {
-  call = CutCall(call);
-  const std::uint32_t index = FindNode(call, HashCall(call));
+  const std::uint32_t index = FindNode(call);
   if (index == kNone) return false;
   const Node& node = nodes_[index];
   std::int64_t when = node.lastMs;

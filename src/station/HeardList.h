@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "packet/Callsign.h"
 #include "packet/FrameRecord.h"
 
 namespace kelvarin {
@@ -19,6 +21,8 @@ inline constexpr std::size_t kDefaultHeardCapacity = 10000;
 inline constexpr std::size_t kMaxHeardCall = 15;
 inline constexpr std::size_t kMaxHeardPath = 95;
 inline constexpr std::size_t kMaxHeardPositionText = 100;
+// A frame's path is kept as its first eight vias (all that AX.25 allows).
+inline constexpr std::size_t kMaxHeardVias = 8;
 
 // One station heard, as the list shows it. Times are milliseconds since 1970
 // from the station's clock.
@@ -51,7 +55,9 @@ enum class HeardHow : std::uint8_t { Any, Direct, ViaDigipeater };
 // open-addressing hash index whose slots carry enough of the hash to skip
 // other stations without reading them, and the recency order is a linked
 // list kept in its own small array, so moving a station to the front does
-// not touch its neighbours' entries.
+// not touch its neighbours' entries. A frame's path is kept as its address
+// bytes, one fixed-size copy, and made into text only when the entry is read:
+// frames are heard far more often than the list is looked at.
 class HeardList {
  public:
   explicit HeardList(std::size_t capacity = kDefaultHeardCapacity);
@@ -61,7 +67,8 @@ class HeardList {
   std::size_t capacity() const { return capacity_; }
   std::size_t size() const { return nodes_.size(); }
 
-  // A frame heard on RF: source, path, position.
+  // A frame heard on RF, as DecodeFrame left it: source, path (from the
+  // record's address bytes), position.
   void NoteFrame(const FrameRecord& frame, std::int64_t nowMs);
   // A line from APRS-IS: its source and the path as the line gives it.
   void NoteLine(std::string_view source, std::string_view path, std::string_view info,
@@ -97,20 +104,38 @@ class HeardList {
       std::char_traits<char>::copy(bytes, text.data(), length);
     }
   };
-  struct Node {
+  // A call of up to 15 bytes as two 8-byte words and its length: found and
+  // compared without a byte loop or a library call.
+  struct CallKey {
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    std::size_t length = 0;
+    bool operator==(const CallKey&) const = default;
+  };
+  [[gnu::always_inline]] static inline CallKey KeyOf(std::string_view call);
+  [[gnu::always_inline]] static inline std::uint64_t HashOf(const CallKey& key);
+
+  // What a frame updates comes first, in as few cache lines as it fits.
+  struct alignas(64) Node {
     std::uint64_t hash = 0;
-    std::int64_t firstMs = 0;
+    CallKey key;
     std::int64_t lastMs = 0;
+    std::uint64_t count = 0;
     std::int64_t lastDirectMs = 0;
     std::int64_t lastViaMs = 0;
-    std::uint64_t count = 0;
+    bool direct = true;
+    // Where the last path is: the address bytes of a frame's vias (with a
+    // bit for each via marked repeated), or the text of an APRS-IS line.
+    bool pathIsText = false;
+    std::uint8_t vias = 0;
+    std::uint8_t repeatedVias = 0;
+    std::array<std::uint8_t, kMaxHeardVias * kAddressSize> viaAddresses;
+    Text<kMaxHeardPositionText> position;
+    std::int64_t firstMs = 0;
     std::uint64_t limited = 0;
     std::int64_t lastLimitedMs = 0;
-    bool direct = true;
     Text<kMaxHeardCall> call;
-    Text<kMaxHeardCall> via;
     Text<kMaxHeardPath> path;
-    Text<kMaxHeardPositionText> position;
   };
   struct Link {
     std::uint32_t prev = kNone;
@@ -119,8 +144,12 @@ class HeardList {
 
   // The node of `call`, made (or taken from the least recently heard) when
   // it is new, its count, time and recency brought up to date.
-  Node& Touch(std::string_view call, std::int64_t nowMs);
-  std::uint32_t FindNode(std::string_view call, std::uint64_t hash) const;
+  // Both inlined into the per-frame update, where each call cost as much
+  // as the work it did.
+  [[gnu::always_inline]] inline Node& Touch(std::string_view call, std::int64_t nowMs);
+  [[gnu::always_inline]] inline std::uint32_t FindNode(const CallKey& key,
+                                                       std::uint64_t hash) const;
+  std::uint32_t FindNode(std::string_view call) const;
   void Unlink(std::uint32_t node);
   void PushFront(std::uint32_t node);
   // Twice the slots, every node indexed again: the index grows with the

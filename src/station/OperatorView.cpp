@@ -76,10 +76,6 @@ void OperatorView::Event(std::string_view name, std::string_view text) {
   for (OperatorSink* sink : sinks_) sink->OnEvent(event);
 }
 
-void OperatorView::NoteHeard(std::size_t port, const FrameRecord& frame) {
-  if (port < heard_.size()) heard_[port].NoteFrame(frame, clock_.EpochMs());
-}
-
 void OperatorView::NoteDigipeat(std::size_t port, const DigiOutcome& outcome,
                                 const FrameRecord& frame, std::span<const std::uint8_t> raw) {
   if (port >= counters_.ports.size()) return;
@@ -88,7 +84,7 @@ void OperatorView::NoteDigipeat(std::size_t port, const DigiOutcome& outcome,
   Bump(counters.digi, outcome.reason);
   if (outcome.reason == DigiReason::Digipeated) Bump(counters.rules, outcome.rule);
   if (outcome.reason == DigiReason::RateLimited && port < heard_.size())
-    heard_[port].NoteLimited(frame.source, clock_.EpochMs());
+    heard_[port].NoteLimited(frame.source, FrameMs());
   counters.crossPortOut += outcome.crossPortCopies;
   if (outcome.refused > 0) {
     counters_.engineLink[static_cast<std::size_t>(EngineLinkReason::UnitRefused)] +=

@@ -52,8 +52,18 @@ class OperatorView {
   WallTime Now() const { return clock_.Now(); }
   std::int64_t EpochMs() const { return clock_.EpochMs(); }
 
+  // Frames read from the engine together share one reading of the clock,
+  // taken here; outside such a read each frame reads it. At full rate the
+  // reading cost as much as the heard-list update it dates, and a read
+  // (4 KB at most) is handled in well under a millisecond.
+  void BeginArrival() { arrivalMs_ = clock_.EpochMs(); }
+  void EndArrival() { arrivalMs_ = 0; }
+
   // The decisions, as the station core meets them.
-  void NoteHeard(std::size_t port, const FrameRecord& frame);
+  // Inline: it runs for every frame heard, and is only the list's update.
+  void NoteHeard(std::size_t port, const FrameRecord& frame) {
+    if (port < heard_.size()) heard_[port].NoteFrame(frame, FrameMs());
+  }
   void NoteDigipeat(std::size_t port, const DigiOutcome& outcome, const FrameRecord& frame,
                     std::span<const std::uint8_t> raw);
   void NoteRfGate(std::size_t port, Rf2iReason reason, const FrameRecord* frame,
@@ -95,6 +105,7 @@ class OperatorView {
   void EmitTraffic(std::string_view where, std::string_view kind, std::string_view text);
   // "Port1", or a name made up for a port the engine never listed.
   std::string_view PortWhere(int port);
+  std::int64_t FrameMs() const { return arrivalMs_ != 0 ? arrivalMs_ : clock_.EpochMs(); }
 
   const Clock& clock_;
   std::vector<OperatorSink*> sinks_;
@@ -108,6 +119,7 @@ class OperatorView {
   std::int64_t ticks_ = 0;
   std::string text_;  // reused for each verdict's text
   std::size_t trafficSinks_ = 0;
+  std::int64_t arrivalMs_ = 0;  // 0 outside a read from the engine
   std::string trafficWhere_;
   // Decoding room for the traffic texts, made on first use.
   std::unique_ptr<FrameRecord> trafficFrame_;

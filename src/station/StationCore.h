@@ -60,6 +60,8 @@ class StationCore : public UnitHandler, public RfGate, public DigiObserver {
 
   void OnUnit(const EngineUnit& unit) override;
   void OnUnitSkipped(const UnitHeader& header) override;
+  void OnReadBegin() override { view_.BeginArrival(); }
+  void OnReadEnd() override { view_.EndArrival(); }
   void OnStreamOutOfStep(const UnitHeader& header) override;
   // A usable line from the APRS-IS server: gated to RF as the Internet-to-RF
   // settings say, and shown in the "All" and "GateWay" monitors.

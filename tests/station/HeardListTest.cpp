@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <list>
 #include <random>
+#include <set>
 #include <string>
 
 #include "digi/TncFrames.h"
@@ -47,6 +48,34 @@ TEST(HeardList, KeepsCountTimesPathAndHowTheStationWasLastHeard) {
   EXPECT_TRUE(list.HeardWithin("N0ABC", 11000, 6000, HeardHow::ViaDigipeater));
   EXPECT_FALSE(list.HeardWithin("N0ABC", 11000, 5999, HeardHow::Any));
   EXPECT_FALSE(list.HeardWithin("N0XYZ", 11000, 60000));
+}
+
+// The path as the frame carried it (its first eight vias: AX.25 allows no
+// more) or as an APRS-IS line gave it, and the via it last came through.
+TEST(HeardList, KeepsThePathAsHeard) {
+  struct Case {
+    std::string_view heard;
+    std::string_view path;
+    std::string_view via;
+  };
+  const Case cases[] = {
+      {"N0ABC>APRS:>direct", "", ""},
+      {"N0ABC>APRS,WIDE1-1,WIDE2-1:>not yet repeated", "WIDE1-1,WIDE2-1", ""},
+      {"N0ABC>APRS,N0DIGI-12*,WIDE1*,WIDE2-1:>twice", "N0DIGI-12*,WIDE1*,WIDE2-1", "WIDE1"},
+      {"N0ABC>APRS,A1*,A2*,A3*,A4*,A5*,A6*,A7*,A8*,A9*:>nine", "A1*,A2*,A3*,A4*,A5*,A6*,A7*,A8*",
+       "A8"},
+  };
+  for (const Case& c : cases) {
+    HeardList list;
+    list.NoteFrame(Decoded(c.heard), 1000);
+    const HeardEntry entry = *list.Find("N0ABC");
+    EXPECT_EQ(entry.path, c.path) << c.heard;
+    EXPECT_EQ(entry.via, c.via) << c.heard;
+    EXPECT_EQ(entry.direct, c.via.empty()) << c.heard;
+    list.NoteLine("N0ABC", "TCPIP*,qAC,T2TEST", ">on the net", 2000);
+    EXPECT_EQ(list.Find("N0ABC")->path, "TCPIP*,qAC,T2TEST");
+    EXPECT_EQ(list.Find("N0ABC")->via, "");
+  }
 }
 
 // A frame the digipeater holds back by a rate limit marks its sender in the
@@ -138,12 +167,18 @@ TEST(HeardList, StaysInStepWithASimpleModelThroughManyEvictions) {
   // The index uses linear probing with deletion by shifting back; a fault
   // there loses or duplicates stations only after the right mix of
   // evictions, so compare with a plain list over many random hearings.
+  // The calls have every length the list keeps whole (1 to 15) and differ
+  // in one byte anywhere: a key that missed a byte would merge two of them.
   constexpr std::size_t kCapacity = 50;
   HeardList list(kCapacity);
   std::list<std::string> model;  // most recent first
+  std::set<std::string> calls;
   std::mt19937 random(7);
   for (int i = 0; i < 20000; ++i) {
-    const std::string call = "N" + std::to_string(random() % 120);
+    const std::size_t length = 1 + random() % 15;
+    std::string call(length, 'W');
+    call[random() % length] = static_cast<char>('0' + random() % 4);
+    calls.insert(call);
     list.NoteLine(call, "", "", i + 1);
     model.remove(call);
     model.push_front(call);
@@ -152,8 +187,7 @@ TEST(HeardList, StaysInStepWithASimpleModelThroughManyEvictions) {
   ASSERT_EQ(list.size(), model.size());
   auto expected = model.begin();
   list.ForEach([&](const HeardEntry& e) { EXPECT_EQ(e.call, *expected++); });
-  for (int n = 0; n < 120; ++n) {
-    const std::string call = "N" + std::to_string(n);
+  for (const std::string& call : calls) {
     const bool inModel = std::find(model.begin(), model.end(), call) != model.end();
     EXPECT_EQ(list.Find(call).has_value(), inModel) << call;
   }

@@ -168,12 +168,15 @@ TEST_F(StationTest, HugePortListIsCutToTheTableBounds) {
   unit.insert(unit.end(), header.begin(), header.end());
   unit.insert(unit.end(), list.begin(), list.end());
   engine_.SendToClients(unit);
+  clock_.Advance(1234);
   engine_.Hear(0, "N0CALL-9>APRS,WIDE2-2:>still digipeating");
   ASSERT_TRUE(WaitForTransmissions(1));
   // A list over the 3000-byte unit limit is skipped whole, and counted; one
   // that fits is cut to 100 ports of 179 characters.
   EXPECT_EQ(station->core().ports().size(), 2u);
   EXPECT_EQ(Counted(*station, EngineLinkReason::OversizedUnitSkipped), 1u);
+  // The frame after it is dated by the clock read for its read.
+  EXPECT_EQ(station->core().view().heardOnPort(0)->LastHeardMs("N0CALL-9"), clock_.epochMs);
   list = "500;";
   for (int i = 0; i < 500; ++i) list += std::string(1, static_cast<char>('A' + i % 26)) + ";";
   list.replace(4, 1, std::string(1000, 'Z'));
