@@ -179,31 +179,38 @@ void HeardList::PushFront(std::uint32_t node) {
   if (tail_ == kNone) tail_ = node;
 }
 
+std::uint32_t HeardList::Admit(std::string_view call, std::int64_t nowMs) {
+  const CallKey key = KeyOf(call);
+  std::uint32_t index = kNone;
+  if (nodes_.size() < capacity_) {
+    if (SlotCountFor(nodes_.size() + 1) > slots_.size()) GrowIndex();
+    index = static_cast<std::uint32_t>(nodes_.size());
+    nodes_.emplace_back();
+    links_.emplace_back();
+  } else {
+    // Full: the station heard least recently makes room.
+    index = tail_;
+    IndexErase(index);
+    Unlink(index);
+  }
+  Node& fresh = nodes_[index];
+  fresh = Node{};
+  fresh.hash = HashOf(key);
+  fresh.key = key;
+  fresh.call.Assign(call);
+  fresh.firstMs = nowMs;
+  IndexInsert(index);
+  PushFront(index);
+  return index;
+}
+
 inline HeardList::Node& HeardList::Touch(std::string_view call, std::int64_t nowMs) {
   call = CutCall(call);
   const CallKey key = KeyOf(call);
   const std::uint64_t hash = HashOf(key);
   std::uint32_t index = FindNode(key, hash);
   if (index == kNone) {
-    if (nodes_.size() < capacity_) {
-      if (SlotCountFor(nodes_.size() + 1) > slots_.size()) GrowIndex();
-      index = static_cast<std::uint32_t>(nodes_.size());
-      nodes_.emplace_back();
-      links_.emplace_back();
-    } else {
-      // Full: the station heard least recently makes room.
-      index = tail_;
-      IndexErase(index);
-      Unlink(index);
-    }
-    Node& fresh = nodes_[index];
-    fresh = Node{};
-    fresh.hash = hash;
-    fresh.key = key;
-    fresh.call.Assign(call);
-    fresh.firstMs = nowMs;
-    IndexInsert(index);
-    PushFront(index);
+    index = Admit(call, nowMs);
   } else if (index != head_) {
     Unlink(index);
     PushFront(index);
@@ -230,9 +237,23 @@ void HeardList::NoteFrame(const FrameRecord& frame, std::int64_t nowMs) {
   node.repeatedVias = repeated;
   node.direct = repeated == 0;
   (node.direct ? node.lastDirectMs : node.lastViaMs) = nowMs;
+  // The checksum covers source, destination and information field, the
+  // same one by which the digipeater tells a duplicate: an equal one means
+  // this information field is the last one's, and the position stands (two
+  // different fields share a checksum once in 2^32, as for that check).
+  if (node.lastContent == frame.contentCrc) return;
+  node.lastContent = frame.contentCrc;
   const std::string_view info(reinterpret_cast<const char*>(frame.info.data()),
                               static_cast<std::size_t>(frame.infoLength));
-  if (CarriesPosition(info)) AssignIfChanged(node.position, info);
+  if (!CarriesPosition(info)) return;
+  // New content: copy the whole room, whatever the field's length. The
+  // record's field has that many bytes to read, and a copy of fixed size is
+  // a few vector moves, where one of the field's length was a string move
+  // that cost more than the rest of the update together.
+  static_assert(sizeof frame.info >= sizeof node.position.bytes);
+  std::memcpy(node.position.bytes, info.data(), sizeof node.position.bytes);
+  node.position.length =
+      static_cast<std::uint8_t>(std::min(info.size(), sizeof node.position.bytes));
 }
 
 void HeardList::NoteLine(std::string_view source, std::string_view path, std::string_view info,
@@ -242,6 +263,7 @@ void HeardList::NoteLine(std::string_view source, std::string_view path, std::st
   node.path.Assign(path);
   node.direct = true;
   node.lastDirectMs = nowMs;
+  node.lastContent = kNoContent;
   if (CarriesPosition(info)) AssignIfChanged(node.position, info);
 }
 

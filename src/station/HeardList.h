@@ -94,6 +94,8 @@ class HeardList {
 
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  // No 32-bit checksum has this value.
+  static constexpr std::uint64_t kNoContent = ~std::uint64_t{0};
   template <std::size_t N>
   struct Text {
     std::uint8_t length = 0;
@@ -130,6 +132,10 @@ class HeardList {
     std::uint8_t vias = 0;
     std::uint8_t repeatedVias = 0;
     std::array<std::uint8_t, kMaxHeardVias * kAddressSize> viaAddresses;
+    // The content checksum of the last frame looked at for a position
+    // (kNoContent after an APRS-IS line): a station mostly sends the same
+    // frame again, and then there is nothing to look at.
+    std::uint64_t lastContent = kNoContent;
     Text<kMaxHeardPositionText> position;
     std::int64_t firstMs = 0;
     std::uint64_t limited = 0;
@@ -147,6 +153,12 @@ class HeardList {
   // Both inlined into the per-frame update, where each call cost as much
   // as the work it did.
   [[gnu::always_inline]] inline Node& Touch(std::string_view call, std::int64_t nowMs);
+  // A station not in the list: its new node, made or taken from the least
+  // recently heard. Kept out of the per-frame update, which it would
+  // otherwise burden with its stack frame and that frame's guard; it works
+  // out the key again rather than take the caller's by address, which
+  // would bring the guard back.
+  [[gnu::noinline]] std::uint32_t Admit(std::string_view call, std::int64_t nowMs);
   [[gnu::always_inline]] inline std::uint32_t FindNode(const CallKey& key,
                                                        std::uint64_t hash) const;
   std::uint32_t FindNode(std::string_view call) const;

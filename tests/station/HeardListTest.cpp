@@ -50,6 +50,41 @@ TEST(HeardList, KeepsCountTimesPathAndHowTheStationWasLastHeard) {
   EXPECT_FALSE(list.HeardWithin("N0XYZ", 11000, 60000));
 }
 
+// A frame heard again (the same content) leaves the position as it is
+// without looking at it; any other content, or an APRS-IS line between two
+// copies of one frame, is looked at afresh.
+TEST(HeardList, ThePositionFollowsTheLastFrameThatCarriedOne) {
+  HeardList list;
+  const char* kHome = "N0ABC>APRS,WIDE2-2:!4903.50N/07201.75W-home";
+  const char* kAway = "N0ABC>APRS,WIDE2-2:!4904.00N/07202.00W-away";
+  const struct {
+    const char* frame;  // heard on RF, or nullptr for the APRS-IS line
+    const char* path;
+    const char* position;
+  } kSteps[] = {
+      {kHome, "WIDE2-2", "!4903.50N/07201.75W-home"},
+      {"N0ABC>APRS,N0DIGI*,WIDE2-1:!4903.50N/07201.75W-home", "N0DIGI*,WIDE2-1",
+       "!4903.50N/07201.75W-home"},
+      {kAway, "WIDE2-2", "!4904.00N/07202.00W-away"},
+      {kHome, "WIDE2-2", "!4903.50N/07201.75W-home"},
+      {nullptr, "TCPIP*,qAC,T2TEST", "=4905.00N/07203.00W-net"},
+      {kHome, "WIDE2-2", "!4903.50N/07201.75W-home"},
+  };
+  std::int64_t now = 1000;
+  for (const auto& step : kSteps) {
+    if (step.frame != nullptr) {
+      list.NoteFrame(Decoded(step.frame), now);
+    } else {
+      list.NoteLine("N0ABC", "TCPIP*,qAC,T2TEST", "=4905.00N/07203.00W-net", now);
+    }
+    now += 1000;
+    const std::optional<HeardEntry> entry = list.Find("N0ABC");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->path, step.path) << "after " << (step.frame ? step.frame : "the line");
+    EXPECT_EQ(entry->position, step.position) << "after " << (step.frame ? step.frame : "the line");
+  }
+}
+
 // The path as the frame carried it (its first eight vias: AX.25 allows no
 // more) or as an APRS-IS line gave it, and the via it last came through.
 TEST(HeardList, KeepsThePathAsHeard) {
