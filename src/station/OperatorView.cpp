@@ -83,15 +83,21 @@ void OperatorView::NoteDigipeat(std::size_t port, const DigiOutcome& outcome,
   ++counters.heard;
   Bump(counters.digi, outcome.reason);
   if (outcome.reason == DigiReason::Digipeated) Bump(counters.rules, outcome.rule);
-  if (outcome.reason == DigiReason::RateLimited && port < heard_.size())
-    heard_[port].NoteLimited(frame.source, FrameMs());
+  if (outcome.reason == DigiReason::RateLimited) NoteLimited(port, frame);
   counters.crossPortOut += outcome.crossPortCopies;
   if (outcome.refused > 0) {
     counters_.engineLink[static_cast<std::size_t>(EngineLinkReason::UnitRefused)] +=
         outcome.refused;
   }
-  if (sinks_.empty()) return;
+  if (!sinks_.empty()) EmitDigipeat(port, outcome, frame, raw);
+}
 
+void OperatorView::NoteLimited(std::size_t port, const FrameRecord& frame) {
+  if (port < heard_.size()) heard_[port].NoteLimited(frame.source, FrameMs());
+}
+
+void OperatorView::EmitDigipeat(std::size_t port, const DigiOutcome& outcome,
+                                const FrameRecord& frame, std::span<const std::uint8_t> raw) {
   text_.clear();
   if (outcome.reason == DigiReason::BadFrame) {
     AppendEscaped(text_, raw);

@@ -102,6 +102,13 @@ class OperatorView {
  private:
   void Emit(std::string_view where, std::string_view verdict, std::string_view reason,
             std::string_view text);
+  // A digipeat's verdict line and a rate limit's note in the heard list,
+  // kept out of NoteDigipeat: with no sink to tell (the headless program
+  // with verdicts off, the benchmark) counting is all a frame costs, without
+  // their stack frames and guards.
+  [[gnu::noinline]] void NoteLimited(std::size_t port, const FrameRecord& frame);
+  [[gnu::noinline]] void EmitDigipeat(std::size_t port, const DigiOutcome& outcome,
+                                      const FrameRecord& frame, std::span<const std::uint8_t> raw);
   void EmitTraffic(std::string_view where, std::string_view kind, std::string_view text);
   // "Port1", or a name made up for a port the engine never listed.
   std::string_view PortWhere(int port);
