@@ -48,15 +48,17 @@ void AppendAddress(std::vector<std::uint8_t>& raw, std::string_view call, int ss
   raw.push_back(static_cast<std::uint8_t>(0x60 | ssid << 1 | (last ? 1 : 0)));
 }
 
+constexpr std::string_view kPosition = "!4903.50N/07201.75W-PHG5132 digipeater benchmark";
+
 // N0CALL-9>APRS,WIDE2-2 with a position report.
-std::vector<std::uint8_t> HeardFrame() {
+std::vector<std::uint8_t> HeardFrame(std::string_view info = kPosition) {
   std::vector<std::uint8_t> raw{0x00};
   AppendAddress(raw, "APRS", 0, false);
   AppendAddress(raw, "N0CALL", 9, false);
   AppendAddress(raw, "WIDE2", 2, true);
   raw.push_back(0x03);
   raw.push_back(0xF0);
-  for (char c : std::string_view("!4903.50N/07201.75W-PHG5132 digipeater benchmark")) {
+  for (char c : info) {
     raw.push_back(static_cast<std::uint8_t>(c));
   }
   return raw;
@@ -203,6 +205,57 @@ void BM_DigipeatFrameViewed(benchmark::State& state) {
 }
 BENCHMARK(BM_DigipeatFrameViewed)->Arg(0)->Arg(1000);
 
+// A moving station: each frame's position differs from the last one's, so
+// the view looks at every position where BM_DigipeatFrameViewed (a fixed
+// station's frame again and again) looks at none. Both halves alternate the
+// same two frames; the view's cost is the difference between them.
+template <bool kViewed>
+void BM_DigipeatFrameMoving(benchmark::State& state) {
+  NullSender sender;
+  NullMonitor monitor;
+  std::vector<PortRecord> ports(1);
+  PortRecord& port = ports[0];
+  port.myCall = "MYCALL";
+  port.wideN = true;
+  for (std::uint32_t i = 0; i < 1000; ++i) IsDuplicate(port, 0x9E3779B9u * (i + 1));
+  SystemClock clock;
+  OperatorView view(clock);
+  view.SetPortCount(1);
+  FrameRecord other;
+  DecodeFrame(other, HeardFrame());
+  for (int i = 0; i < 10000; ++i) {
+    other.source = Source(i);
+    view.NoteHeard(0, other);
+  }
+  ViewObserver observer(view);
+  const DigiContext context{&sender, monitor, ports, nullptr, kViewed ? &observer : nullptr};
+  const std::vector<std::uint8_t> raws[2] = {
+      HeardFrame(), HeardFrame("!4903.52N/07201.77W-PHG5132 digipeater benchmark")};
+  std::uint32_t checksums[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    FrameRecord heard;
+    DecodeFrame(heard, raws[i]);
+    checksums[i] = heard.contentCrc;
+  }
+  auto frame = std::make_unique<FrameRecord>();
+
+  int inRead = 0;
+  int which = 0;
+  for (auto _ : state) {
+    if (kViewed && inRead-- == 0) {
+      view.BeginArrival();
+      inRead = kFramesPerRead - 1;
+    }
+    const DigiOutcome outcome = DigipeatFrame(context, port, raws[which], *frame);
+    if (kViewed) view.NoteDigipeat(0, outcome, *frame, raws[which]);
+    benchmark::DoNotOptimize(outcome);
+    port.dupeTable.Forget(checksums[which]);
+    which ^= 1;
+  }
+}
+BENCHMARK_TEMPLATE(BM_DigipeatFrameMoving, false);
+BENCHMARK_TEMPLATE(BM_DigipeatFrameMoving, true);
+
 // The same old-style call (a fresh record per frame) as BM_DigipeatFrame,
 // view on: the pair compares like with like.
 void BM_DigipeatFrameFreshRecordViewed(benchmark::State& state) {
@@ -242,11 +295,14 @@ BENCHMARK(BM_DigipeatFrameFreshRecordViewed);
 
 // The heard-list update alone, with `range(0)` stations heard in turn into a
 // list of 10,000: 10,000 finds every one there (moved to the front), 20,000
-// evicts one for every frame.
+// evicts one for every frame. With `range(1)` 0 each station sends the same
+// frame again (a fixed station's beacon); with 1 every frame's content is
+// new (a moving station), so its position is looked at each time.
 void BM_HeardListNoteFrame(benchmark::State& state) {
   const int stations = static_cast<int>(state.range(0));
+  const bool changing = state.range(1) != 0;
   // One decoded record, as the digipeater hands it over hot from its decode;
-  // only its source changes from frame to frame.
+  // only its source and content checksum change from frame to frame.
   FrameRecord frame;
   DecodeFrame(frame, HeardFrame());
   std::vector<std::string> calls;
@@ -258,21 +314,26 @@ void BM_HeardListNoteFrame(benchmark::State& state) {
     seed = seed * 1664525u + 1013904223u;
     std::swap(calls[i - 1], calls[seed % i]);
   }
+  std::vector<std::uint32_t> checksums;
+  for (std::size_t i = 0; i < calls.size(); ++i)
+    checksums.push_back(0x9E3779B9u * static_cast<std::uint32_t>(i + 1));
   HeardList list(10000);
-  for (const std::string& call : calls) {
-    frame.source = call;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    frame.source = calls[i];
+    frame.contentCrc = checksums[i];
     list.NoteFrame(frame, 1);
   }
   std::size_t next = 0;
   std::int64_t now = 2;
   for (auto _ : state) {
     frame.source = calls[next];
+    frame.contentCrc = changing ? static_cast<std::uint32_t>(now) : checksums[next];
     list.NoteFrame(frame, ++now);
     if (++next == calls.size()) next = 0;
   }
   benchmark::DoNotOptimize(list.size());
 }
-BENCHMARK(BM_HeardListNoteFrame)->Arg(10000)->Arg(20000);
+BENCHMARK(BM_HeardListNoteFrame)->Args({10000, 0})->Args({20000, 0})->Args({10000, 1});
 
 }  // namespace
 }  // namespace kelvarin
