@@ -78,18 +78,28 @@ inline HeardList::CallKey HeardList::KeyOf(std::string_view call) {
   return key;
 }
 
-inline std::uint64_t HeardList::HashOf(const CallKey& key) {
-  std::uint64_t h = (key.head ^ 0x9E3779B97F4A7C15ull) * 0xbf58476d1ce4e5b9ull;
-  h ^= (key.tail + key.length) * 0x94d049bb133111ebull;
-  h ^= h >> 31;
-  h *= 0xbf58476d1ce4e5b9ull;
-  h ^= h >> 29;
-  return h;
+inline std::uint32_t HeardList::HashOf(const CallKey& key) {
+  // Two multiplications side by side, their top half kept: its every bit
+  // depends on every byte of the call, and the index takes its slot from
+  // the top bits. A finishing mix of the low bits would put two more
+  // multiplications in line before the first probe.
+  const std::uint64_t h =
+      key.head * 0x9E3779B97F4A7C15ull ^ (key.tail + key.length) * 0xbf58476d1ce4e5b9ull;
+  return static_cast<std::uint32_t>(h >> 32);
+}
+
+void HeardList::ResetSlots(std::size_t count) {
+  slots_.assign(count, Slot{});
+  slotMask_ = count - 1;
+  slotShift_ = 32;
+  while (count > 1) {
+    count >>= 1;
+    --slotShift_;
+  }
 }
 
 HeardList::HeardList(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {
-  slots_.assign(SlotCountFor(1), Slot{});
-  slotMask_ = slots_.size() - 1;
+  ResetSlots(SlotCountFor(1));
 }
 
 void HeardList::SetCapacity(std::size_t capacity) {
@@ -106,8 +116,7 @@ void HeardList::SetCapacity(std::size_t capacity) {
   nodes_.shrink_to_fit();
   links_.assign(nodes_.size(), Link{});
   head_ = tail_ = kNone;
-  slots_.assign(SlotCountFor(nodes_.size()), Slot{});
-  slotMask_ = slots_.size() - 1;
+  ResetSlots(SlotCountFor(nodes_.size()));
   for (std::uint32_t i = static_cast<std::uint32_t>(nodes_.size()); i-- > 0;) {
     IndexInsert(i);
     PushFront(i);
@@ -115,17 +124,15 @@ void HeardList::SetCapacity(std::size_t capacity) {
 }
 
 void HeardList::GrowIndex() {
-  slots_.assign(slots_.size() * 2, Slot{});
-  slotMask_ = slots_.size() - 1;
+  ResetSlots(slots_.size() * 2);
   for (std::uint32_t i = 0; i < nodes_.size(); ++i) IndexInsert(i);
 }
 
-inline std::uint32_t HeardList::FindNode(const CallKey& key, std::uint64_t hash) const {
-  const auto low = static_cast<std::uint32_t>(hash);
-  for (std::size_t s = hash & slotMask_;; s = (s + 1) & slotMask_) {
+inline std::uint32_t HeardList::FindNode(const CallKey& key, std::uint32_t hash) const {
+  for (std::size_t s = HomeOf(hash);; s = (s + 1) & slotMask_) {
     const Slot& slot = slots_[s];
     if (slot.node == kNone) return kNone;
-    if (slot.hash == low && nodes_[slot.node].key == key) return slot.node;
+    if (slot.hash == hash && nodes_[slot.node].key == key) return slot.node;
   }
 }
 
@@ -135,20 +142,20 @@ std::uint32_t HeardList::FindNode(std::string_view call) const {
 }
 
 void HeardList::IndexInsert(std::uint32_t node) {
-  const std::uint64_t hash = nodes_[node].hash;
-  std::size_t s = hash & slotMask_;
+  const std::uint32_t hash = nodes_[node].hash;
+  std::size_t s = HomeOf(hash);
   while (slots_[s].node != kNone) s = (s + 1) & slotMask_;
-  slots_[s] = Slot{node, static_cast<std::uint32_t>(hash)};
+  slots_[s] = Slot{node, hash};
 }
 
 void HeardList::IndexErase(std::uint32_t node) {
-  std::size_t hole = nodes_[node].hash & slotMask_;
+  std::size_t hole = HomeOf(nodes_[node].hash);
   while (slots_[hole].node != node) hole = (hole + 1) & slotMask_;
   slots_[hole] = Slot{};
   // Linear probing: move back every later entry of the run that could no
   // longer be found past the hole.
   for (std::size_t j = (hole + 1) & slotMask_; slots_[j].node != kNone; j = (j + 1) & slotMask_) {
-    const std::size_t home = slots_[j].hash & slotMask_;
+    const std::size_t home = HomeOf(slots_[j].hash);
     const bool between = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
     if (between) continue;
     slots_[hole] = slots_[j];
@@ -207,7 +214,7 @@ std::uint32_t HeardList::Admit(std::string_view call, std::int64_t nowMs) {
 inline HeardList::Node& HeardList::Touch(std::string_view call, std::int64_t nowMs) {
   call = CutCall(call);
   const CallKey key = KeyOf(call);
-  const std::uint64_t hash = HashOf(key);
+  const std::uint32_t hash = HashOf(key);
   std::uint32_t index = FindNode(key, hash);
   if (index == kNone) {
     index = Admit(call, nowMs);

@@ -115,12 +115,12 @@ class HeardList {
     bool operator==(const CallKey&) const = default;
   };
   [[gnu::always_inline]] static inline CallKey KeyOf(std::string_view call);
-  [[gnu::always_inline]] static inline std::uint64_t HashOf(const CallKey& key);
+  [[gnu::always_inline]] static inline std::uint32_t HashOf(const CallKey& key);
 
   // What a frame updates comes first, in as few cache lines as it fits.
   struct alignas(64) Node {
-    std::uint64_t hash = 0;
     CallKey key;
+    std::uint32_t hash = 0;
     std::int64_t lastMs = 0;
     std::uint64_t count = 0;
     std::int64_t lastDirectMs = 0;
@@ -160,7 +160,7 @@ class HeardList {
   // would bring the guard back.
   [[gnu::noinline]] std::uint32_t Admit(std::string_view call, std::int64_t nowMs);
   [[gnu::always_inline]] inline std::uint32_t FindNode(const CallKey& key,
-                                                       std::uint64_t hash) const;
+                                                       std::uint32_t hash) const;
   std::uint32_t FindNode(std::string_view call) const;
   void Unlink(std::uint32_t node);
   void PushFront(std::uint32_t node);
@@ -174,14 +174,18 @@ class HeardList {
 
   std::size_t capacity_;
   std::vector<Node> nodes_;
-  // Open addressing, linear probing. A slot keeps the low half of its
-  // node's hash, so a probe and a shift-back read no node but the one sought.
+  // Open addressing, linear probing. A slot keeps its node's hash, so a
+  // probe and a shift-back read no node but the one sought; a hash's home
+  // slot is its top bits.
   struct Slot {
     std::uint32_t node = kNone;
     std::uint32_t hash = 0;
   };
+  void ResetSlots(std::size_t count);  // empty, `count` a power of two
+  std::size_t HomeOf(std::uint32_t hash) const { return hash >> slotShift_; }
   std::vector<Slot> slots_;
   std::size_t slotMask_ = 0;
+  int slotShift_ = 32;
   std::vector<Link> links_;  // beside nodes_, most recent first from head_
   std::uint32_t head_ = kNone;
   std::uint32_t tail_ = kNone;
