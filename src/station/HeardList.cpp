@@ -1,6 +1,7 @@
 #include "station/HeardList.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace kelvarin {
@@ -142,14 +143,14 @@ std::uint32_t HeardList::FindNode(std::string_view call) const {
 }
 
 void HeardList::IndexInsert(std::uint32_t node) {
-  const std::uint32_t hash = nodes_[node].hash;
+  const std::uint32_t hash = HashOf(nodes_[node].key);
   std::size_t s = HomeOf(hash);
   while (slots_[s].node != kNone) s = (s + 1) & slotMask_;
   slots_[s] = Slot{node, hash};
 }
 
 void HeardList::IndexErase(std::uint32_t node) {
-  std::size_t hole = HomeOf(nodes_[node].hash);
+  std::size_t hole = HomeOf(HashOf(nodes_[node].key));
   while (slots_[hole].node != node) hole = (hole + 1) & slotMask_;
   slots_[hole] = Slot{};
   // Linear probing: move back every later entry of the run that could no
@@ -202,7 +203,6 @@ std::uint32_t HeardList::Admit(std::string_view call, std::int64_t nowMs) {
   }
   Node& fresh = nodes_[index];
   fresh = Node{};
-  fresh.hash = HashOf(key);
   fresh.key = key;
   fresh.call.Assign(call);
   fresh.firstMs = nowMs;
@@ -233,6 +233,7 @@ void HeardList::NoteFrame(const FrameRecord& frame, std::int64_t nowMs) {
   // All eight vias' bytes in one copy whatever the path's length: a fixed
   // size is a few vector moves, where a copy per via was a call each.
   static_assert(ViaOffset(0) + sizeof node.viaAddresses <= sizeof frame.raw);
+  static_assert(offsetof(Node, position) <= 128, "a frame's update spans two cache lines");
   std::memcpy(node.viaAddresses.data(), frame.raw.data() + ViaOffset(0), sizeof node.viaAddresses);
   const std::size_t vias = std::min(frame.path.size(), kMaxHeardVias);
   std::uint8_t repeated = 0;

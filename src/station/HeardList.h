@@ -117,14 +117,19 @@ class HeardList {
   [[gnu::always_inline]] static inline CallKey KeyOf(std::string_view call);
   [[gnu::always_inline]] static inline std::uint32_t HashOf(const CallKey& key);
 
-  // What a frame updates comes first, in as few cache lines as it fits.
+  // What a frame updates comes first, in two cache lines: the key, times
+  // and count, then the path. The hash is worked out again from the key
+  // when the index needs it, which is only when a station comes or goes.
   struct alignas(64) Node {
     CallKey key;
-    std::uint32_t hash = 0;
     std::int64_t lastMs = 0;
     std::uint64_t count = 0;
     std::int64_t lastDirectMs = 0;
     std::int64_t lastViaMs = 0;
+    // The content checksum of the last frame looked at for a position
+    // (kNoContent after an APRS-IS line): a station mostly sends the same
+    // frame again, and then there is nothing to look at.
+    std::uint64_t lastContent = kNoContent;
     bool direct = true;
     // Where the last path is: the address bytes of a frame's vias (with a
     // bit for each via marked repeated), or the text of an APRS-IS line.
@@ -132,10 +137,6 @@ class HeardList {
     std::uint8_t vias = 0;
     std::uint8_t repeatedVias = 0;
     std::array<std::uint8_t, kMaxHeardVias * kAddressSize> viaAddresses;
-    // The content checksum of the last frame looked at for a position
-    // (kNoContent after an APRS-IS line): a station mostly sends the same
-    // frame again, and then there is nothing to look at.
-    std::uint64_t lastContent = kNoContent;
     Text<kMaxHeardPositionText> position;
     std::int64_t firstMs = 0;
     std::uint64_t limited = 0;
