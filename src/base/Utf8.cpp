@@ -1,5 +1,8 @@
 #include "base/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace kelvarin {
 
 namespace {
@@ -38,8 +41,24 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
 }
 
 bool IsValidUtf8(std::string_view text) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    if (!DecodeUtf8(text, pos)) return false;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    // Monitor, console and status texts are nearly all ASCII, and every
+    // line is checked on its way out: eight bytes at a time while none has
+    // its top bit set, a byte at a time otherwise.
+    if (text.size() - pos >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text.data() + pos, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        pos += 8;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+    } else if (!DecodeUtf8(text, pos)) {
+      return false;
+    }
   }
   return true;
 }
