@@ -164,42 +164,59 @@ class ViewObserver : public DigiObserver {
   OperatorView& view_;
 };
 
-void BM_DigipeatFrameViewed(benchmark::State& state) {
-  const std::uint32_t kEntries = static_cast<std::uint32_t>(state.range(0));
+// One WIDEn-N port with `entries` checksums in its duplicate table, and the
+// operator's view with 10,000 stations already heard: the station as the
+// view benchmarks run it.
+struct ViewedPort {
+  explicit ViewedPort(std::uint32_t entries) {
+    port.myCall = "MYCALL";
+    port.wideN = true;
+    for (std::uint32_t i = 0; i < entries; ++i) IsDuplicate(port, 0x9E3779B9u * (i + 1));
+    view.SetPortCount(1);
+    FrameRecord other;
+    DecodeFrame(other, HeardFrame());
+    for (int i = 0; i < 10000; ++i) {
+      other.source = Source(i);
+      view.NoteHeard(0, other);
+    }
+  }
+  // The digipeater's context, telling the view what it hears or not.
+  DigiContext Context(bool viewed) {
+    return DigiContext{&sender, monitor, ports, nullptr, viewed ? &observer : nullptr};
+  }
+  // Once for each frame: a new read from the engine every kFramesPerRead.
+  void Arrive() {
+    if (inRead-- == 0) {
+      view.BeginArrival();
+      inRead = kFramesPerRead - 1;
+    }
+  }
+
   NullSender sender;
   NullMonitor monitor;
-  std::vector<PortRecord> ports(1);
+  std::vector<PortRecord> ports = std::vector<PortRecord>(1);
   PortRecord& port = ports[0];
-  port.myCall = "MYCALL";
-  port.wideN = true;
-  for (std::uint32_t i = 0; i < kEntries; ++i) IsDuplicate(port, 0x9E3779B9u * (i + 1));
   SystemClock clock;
-  OperatorView view(clock);
-  view.SetPortCount(1);
-  FrameRecord other;
-  DecodeFrame(other, HeardFrame());
-  for (int i = 0; i < 10000; ++i) {
-    other.source = Source(i);
-    view.NoteHeard(0, other);
-  }
-  ViewObserver observer(view);
-  const DigiContext context{&sender, monitor, ports, nullptr, &observer};
+  OperatorView view{clock};
+  ViewObserver observer{view};
+  int inRead = 0;
+};
+
+void BM_DigipeatFrameViewed(benchmark::State& state) {
+  ViewedPort station(static_cast<std::uint32_t>(state.range(0)));
+  const DigiContext context = station.Context(true);
   const std::vector<std::uint8_t> raw = HeardFrame();
   FrameRecord heard;
   DecodeFrame(heard, raw);
   auto frame = std::make_unique<FrameRecord>();
 
-  int inRead = 0;
   for (auto _ : state) {
-    if (inRead-- == 0) {
-      view.BeginArrival();
-      inRead = kFramesPerRead - 1;
-    }
-    const DigiOutcome outcome = DigipeatFrame(context, port, raw, *frame);
-    view.NoteDigipeat(0, outcome, *frame, raw);
-    port.dupeTable.Forget(heard.contentCrc);
+    station.Arrive();
+    const DigiOutcome outcome = DigipeatFrame(context, station.port, raw, *frame);
+    station.view.NoteDigipeat(0, outcome, *frame, raw);
+    station.port.dupeTable.Forget(heard.contentCrc);
   }
-  if (view.counters().ports[0].digi[0] != static_cast<std::uint64_t>(state.iterations())) {
+  if (station.view.counters().ports[0].digi[0] != static_cast<std::uint64_t>(state.iterations())) {
     state.SkipWithError("the frames were not counted");
   }
 }
@@ -211,24 +228,8 @@ BENCHMARK(BM_DigipeatFrameViewed)->Arg(0)->Arg(1000);
 // same two frames; the view's cost is the difference between them.
 template <bool kViewed>
 void BM_DigipeatFrameMoving(benchmark::State& state) {
-  NullSender sender;
-  NullMonitor monitor;
-  std::vector<PortRecord> ports(1);
-  PortRecord& port = ports[0];
-  port.myCall = "MYCALL";
-  port.wideN = true;
-  for (std::uint32_t i = 0; i < 1000; ++i) IsDuplicate(port, 0x9E3779B9u * (i + 1));
-  SystemClock clock;
-  OperatorView view(clock);
-  view.SetPortCount(1);
-  FrameRecord other;
-  DecodeFrame(other, HeardFrame());
-  for (int i = 0; i < 10000; ++i) {
-    other.source = Source(i);
-    view.NoteHeard(0, other);
-  }
-  ViewObserver observer(view);
-  const DigiContext context{&sender, monitor, ports, nullptr, kViewed ? &observer : nullptr};
+  ViewedPort station(1000);
+  const DigiContext context = station.Context(kViewed);
   const std::vector<std::uint8_t> raws[2] = {
       HeardFrame(), HeardFrame("!4903.52N/07201.77W-PHG5132 digipeater benchmark")};
   std::uint32_t checksums[2] = {};
@@ -239,17 +240,13 @@ void BM_DigipeatFrameMoving(benchmark::State& state) {
   }
   auto frame = std::make_unique<FrameRecord>();
 
-  int inRead = 0;
   int which = 0;
   for (auto _ : state) {
-    if (kViewed && inRead-- == 0) {
-      view.BeginArrival();
-      inRead = kFramesPerRead - 1;
-    }
-    const DigiOutcome outcome = DigipeatFrame(context, port, raws[which], *frame);
-    if (kViewed) view.NoteDigipeat(0, outcome, *frame, raws[which]);
+    if (kViewed) station.Arrive();
+    const DigiOutcome outcome = DigipeatFrame(context, station.port, raws[which], *frame);
+    if (kViewed) station.view.NoteDigipeat(0, outcome, *frame, raws[which]);
     benchmark::DoNotOptimize(outcome);
-    port.dupeTable.Forget(checksums[which]);
+    station.port.dupeTable.Forget(checksums[which]);
     which ^= 1;
   }
 }
@@ -259,36 +256,16 @@ BENCHMARK_TEMPLATE(BM_DigipeatFrameMoving, true);
 // The same old-style call (a fresh record per frame) as BM_DigipeatFrame,
 // view on: the pair compares like with like.
 void BM_DigipeatFrameFreshRecordViewed(benchmark::State& state) {
-  NullSender sender;
-  NullMonitor monitor;
-  std::vector<PortRecord> ports(1);
-  PortRecord& port = ports[0];
-  port.myCall = "MYCALL";
-  port.wideN = true;
-  for (std::uint32_t i = 0; i < 1000; ++i) IsDuplicate(port, 0x9E3779B9u * (i + 1));
-  SystemClock clock;
-  OperatorView view(clock);
-  view.SetPortCount(1);
-  FrameRecord other;
-  DecodeFrame(other, HeardFrame());
-  for (int i = 0; i < 10000; ++i) {
-    other.source = Source(i);
-    view.NoteHeard(0, other);
-  }
-  ViewObserver observer(view);
-  const DigiContext context{&sender, monitor, ports, nullptr, &observer};
+  ViewedPort station(1000);
+  const DigiContext context = station.Context(true);
   const std::vector<std::uint8_t> raw = HeardFrame();
   FrameRecord heard;
   DecodeFrame(heard, raw);
-  int inRead = 0;
   for (auto _ : state) {
-    if (inRead-- == 0) {
-      view.BeginArrival();
-      inRead = kFramesPerRead - 1;
-    }
-    const DigiOutcome outcome = DigipeatFrame(context, port, raw);
-    view.NoteDigipeat(0, outcome, heard, raw);
-    port.dupeTable.Forget(heard.contentCrc);
+    station.Arrive();
+    const DigiOutcome outcome = DigipeatFrame(context, station.port, raw);
+    station.view.NoteDigipeat(0, outcome, heard, raw);
+    station.port.dupeTable.Forget(heard.contentCrc);
   }
 }
 BENCHMARK(BM_DigipeatFrameFreshRecordViewed);
