@@ -33,24 +33,12 @@ bool CarriesPosition(std::string_view info) {
   }
 }
 
-// Equal bytes, compared 16 at a time in place: a position report is some 20
-// to 100 bytes, where the library's compare costs more in its call and its
-// choice of method than in comparing.
-bool SameBytes(const char* a, const char* b, std::size_t n) {
-  if (n < 16) return std::memcmp(a, b, n) == 0;
-  for (std::size_t i = 0; i + 16 <= n; i += 16) {
-    if (std::memcmp(a + i, b + i, 16) != 0) return false;
-  }
-  return std::memcmp(a + n - 16, b + n - 16, 16) == 0;
-}
-
 // Most stations send the same position again and again: comparing is
 // cheaper than the copy (which the compiler makes a slow string move).
 template <typename Text>
 void AssignIfChanged(Text& text, std::string_view value) {
   value = value.substr(0, sizeof text.bytes);
-  if (text.length != value.size() || !SameBytes(text.bytes, value.data(), value.size()))
-    text.Assign(value);
+  if (text.view() != value) text.Assign(value);
 }
 
 }  // namespace
